@@ -1,0 +1,50 @@
+#pragma once
+// Broadcast ephemeris records of a RINEX 2 GLONASS navigation file: 4 lines and 15 values a record.
+#include <istream>
+#include <string>
+
+#include "GNSS/mjd.h"
+#include "matrix/matrix.h"
+
+class GLNbEph;
+class TarvexC;
+
+class GLNbEphData {
+public:
+    GLNbEphData() : nsatall(0) {}
+    ~GLNbEphData() {}
+
+    // nsatall = n; sat and mjdo n x 1, data n x 15 (contents discarded).
+    void SetNRecords(unsigned long n);
+
+    long GetNRecords() const { return nsatall; }
+    short GetSat(long k) const { return sat(k); }
+    const mjd& GetEpoch(long k) const { return mjdo(k); }  // GPS time
+    long double GetValue(long k, long j) const { return data(k, j); }
+    const matrix<short>& GetSatList() const { return satList; }
+
+    // Reads the records that follow the header.
+    friend std::istream& operator>>(std::istream& input, GLNbEphData& gdata);
+
+    friend class GLNbEph;
+    friend void SetGlonassFrequency(TarvexC& gc);
+
+private:
+    long nsatall;              // number of records
+    matrix<mjd> mjdo;          // epoch of each record (ephemeris reference time), GPS time
+    matrix<short> sat;         // slot of each record, in file order
+    matrix<short> satList;     // distinct slots, ascending
+    matrix<long double> data;  // the 15 values of each record, in the file's units
+
+    // How the reading of one record ended: no further record (no line starting with a slot number), a record
+    // cut short by the end of the file (dropped), a value not readable, or a complete record.
+    enum RecordStatus { NoRecord, CutShort, Unreadable, Complete };
+
+    // Reads the next record (4 lines, the first starting with the slot). With `epoch` the epoch goes through
+    // the calendar epoch reader with its validation and is shifted from UTC to GPS time; without it (the
+    // count) the epoch fields are only passed over. `values` (15) may be null.
+    static RecordStatus ReadRecord(std::istream& input, short& slot, mjd* epoch, long double* values);
+
+    [[noreturn]] void GLNbEphDataError(const char* warn);
+    void GLNbEphDataWarning(const char* warn);
+};

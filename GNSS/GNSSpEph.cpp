@@ -1,0 +1,366 @@
+#include "GNSS/GNSSpEph.h"
+
+#include <cmath>
+#include <iomanip>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "GNSS/GNSSc.h"
+#include "GNSS/LightTime.h"
+#include "GNSS/SolidTide.h"
+#include "GNSS/neu.h"
+#include "PROGINC/ProgramError.h"
+#include "PROGINC/cstringf.h"
+
+namespace {
+
+// The line from column `pos` on ("" beyond its end): numbers are read up to the first character that
+// does not belong to them.
+std::string From(const std::string& line, std::size_t pos) {
+    return pos < line.size() ? line.substr(pos) : std::string();
+}
+
+// Satellite number of a three-character SP3 field: letter, tens digit (blank allowed), units digit.
+short SatNumber(const std::string& field) {
+    const std::string f = Column(field, 0, 3);
+    short n = static_cast<short>(ToInt(std::string(1, f[2])));
+    if (f[1] != ' ') n = static_cast<short>(n + 10 * ToInt(std::string(1, f[1])));
+    if (f[0] == 'R') n = static_cast<short>(n + 100);
+    if (f[0] == 'E') n = static_cast<short>(n + 200);
+    return n;
+}
+
+bool StartsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
+
+// Velocity and correlation records, which follow the position record of their satellite.
+bool ReadPast(const std::string& line) {
+    return StartsWith(line, "V") || StartsWith(line, "EP") || StartsWith(line, "EV");
+}
+
+[[noreturn]] void FormatError() { ProgramError("Tarvo", "SP3 FILE FORMAT NOT SUPPORTED!"); }
+
+}  // namespace
+
+GNSSpEph::GNSSpEph()
+    : DTisOK(true),
+      PSisOK(true),
+      version('\0'),
+      flag('\0'),
+      nepoch(0),
+      nsat(0),
+      interval(0.0L),
+      posBase(0.0L),
+      clkBase(0.0L),
+      nPtsPos(7),
+      nPtsTime(2),
+      OMEGAz(7.2921151467e-5),
+      Relativity(0.0L) {}
+
+void GNSSpEph::SetFile(const std::string& path) { sp3file = path; }
+
+void GNSSpEph::ReadFile() {
+    std::ifstream input(sp3file);
+    ReadFileHeader(input);
+    epoch.Resize(nepoch);
+    sat.Resize(static_cast<long>(nsat) * nepoch);
+    sPos.Resize(static_cast<long>(nsat) * nepoch);
+    sPosSig.Resize(static_cast<long>(nsat) * nepoch);
+    ReadFileData(input);
+    input.close();
+    SetLfact();
+}
+
+void GNSSpEph::ReadFileHeader(std::ifstream& input) {
+    std::string l;
+    ReadLine(input, l);  // line 1
+    version = Column(l, 1, 1)[0];
+    flag = Column(l, 2, 1)[0];
+    nepoch = ToLong(From(l, 32));
+
+    ReadLine(input, l);  // line 2
+    interval = ToLongDouble(From(l, 23));
+    const long day = ToLong(From(l, 38));
+    const long double frac = ToLongDouble(From(l, 44));
+
+    // Lines 3 to 7: 17 satellite fields each; line 3 also holds the number of satellites.
+    ReadLine(input, l);
+    nsat = static_cast<short>(ToInt(From(l, 4)));
+    if (!(interval > 0.0L) || !std::isfinite(interval))
+        ProgramError("Tarvo", "SP3 FILE: EPOCH INTERVAL NOT POSITIVE!");
+    if (nsat <= 0) ProgramError("Tarvo", "SP3 FILE: NO SATELLITES IN HEADER!");
+    if (nepoch <= 0) ProgramError("Tarvo", "SP3 FILE: NO EPOCHS!");
+    if (nepoch < 2L * nPtsPos) ProgramError("Tarvo", "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!");
+    StartEpoch.Set(static_cast<unsigned long>(day), 86400.0L * frac);
+
+    satList.Resize(nsat);
+    satListSig.Resize(nsat);
+    short n = 0;
+    for (int line = 0; line < 5; ++line) {
+        if (line > 0) ReadLine(input, l);
+        for (int k = 0; k < 17 && n < nsat; ++k) satList(n++) = SatNumber(Column(l, 9 + 3 * k, 3));
+    }
+    // Lines 8 to 12: accuracy exponents in the same order.
+    n = 0;
+    for (int line = 0; line < 5; ++line) {
+        ReadLine(input, l);
+        for (int k = 0; k < 17 && n < nsat; ++k)
+            satListSig(n++) = static_cast<short>(ToInt(From(l, static_cast<std::size_t>(9 + 3 * k))));
+    }
+    ReadLine(input, l);  // 13
+    ReadLine(input, l);  // 14
+    ReadLine(input, l);  // 15: bases of the standard deviations
+    posBase = ToLongDouble(From(l, 2));
+    clkBase = ToLongDouble(From(l, 13));
+    for (int line = 16; line <= 22; ++line) ReadLine(input, l);
+}
+
+void GNSSpEph::ReadFileData(std::ifstream& input) {
+    // Epoch blocks: a '*' line, then one 'P' line per satellite of the header list in header order.
+    // Velocity ('V') and correlation ('EP', 'EV') lines are read past. The data end at the end of the
+    // file or at its "EOF" line; a block cut short there is dropped, and the number of epochs becomes
+    // the number of complete blocks.
+    const long announced = nepoch;
+    long blocks = 0;
+    bool first = true;
+    std::string l;
+    while (blocks < announced) {
+        if (!ReadLine(input, l) || StartsWith(l, "EOF")) break;
+        if (first && StartsWith(l, "/*")) continue;  // further comment lines before the first epoch
+        if (!first && ReadPast(l)) continue;         // records of the last satellite of a block
+        if (!StartsWith(l, "*")) FormatError();
+        first = false;
+
+        bool complete = true;
+        for (short j = 0; j < nsat;) {
+            if (!ReadLine(input, l) || StartsWith(l, "EOF")) {
+                complete = false;
+                break;
+            }
+            if (ReadPast(l)) continue;
+            if (StartsWith(l, "*")) FormatError();
+            const long r = blocks * nsat + j;
+            sat(r) = SatNumber(Column(l, 1, 3));
+            if (StartsWith(l, "P")) {
+                if (sat(r) != satList(j)) FormatError();
+                const long double x = 1000.0L * ToLongDouble(Column(l, 4, 14));
+                const long double y = 1000.0L * ToLongDouble(Column(l, 18, 14));
+                const long double z = 1000.0L * ToLongDouble(Column(l, 32, 14));
+                const long double clk = ToLongDouble(Column(l, 46, 14));  // microseconds
+                long double dt = 1e-6 * clk;
+                long double sx = 0.0L, sy = 0.0L, sz = 0.0L, st = 0.0L;
+                if (l.size() > 60) {
+                    if (std::fabs(clk - 999999.0L) < 2.0L) {
+                        dt = 999999.0L;  // bad-clock mark, kept unscaled
+                    } else {
+                        if (l.size() >= 63) sx = 0.001L * std::pow(posBase, ToLongDouble(Column(l, 61, 2)));
+                        if (l.size() >= 66) sy = 0.001L * std::pow(posBase, ToLongDouble(Column(l, 64, 2)));
+                        if (l.size() >= 69) sz = 0.001L * std::pow(posBase, ToLongDouble(Column(l, 67, 2)));
+                        if (l.size() >= 73) st = 1e-12 * std::pow(clkBase, ToLongDouble(Column(l, 70, 3)));
+                    }
+                }
+                sPos(r).Set(x, y, z, dt);
+                sPosSig(r).Set(sx, sy, sz, st);
+            }
+            ++j;
+        }
+        if (!complete) {
+            for (short j = 0; j < nsat; ++j) {
+                const long r = blocks * nsat + j;
+                sat(r) = 0;
+                sPos(r) = xyzt();
+                sPosSig(r) = xyzt();
+            }
+            break;
+        }
+        epoch(blocks) = StartEpoch;
+        StartEpoch += interval;
+        ++blocks;
+    }
+    nepoch = blocks;
+    if (nepoch <= 0) ProgramError("Tarvo", "SP3 FILE: NO EPOCHS!");
+    if (nepoch < 2L * nPtsPos) ProgramError("Tarvo", "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!");
+}
+
+void GNSSpEph::SetLfact() {
+    // Products of the node spacings in hours.
+    auto denominators = [this](matrix<long double>& f, int nodes) {
+        f.Resize(nodes);
+        for (int i = 0; i < nodes; ++i) {
+            long double p = 1.0L;
+            for (int j = 0; j < nodes; ++j)
+                if (j != i) p *= static_cast<long double>(i - j) * interval / 3600.0L;
+            f(i) = p;
+        }
+    };
+    denominators(Lfact, 2 * nPtsPos);
+    denominators(LfactDT, 2 * nPtsTime);
+}
+
+void GNSSpEph::TestMargin(mjd& t) {
+    if (epoch(0) - t > 900.0L || t - epoch(nepoch - 1) > 900.0L)
+        ProgramWarning("Tarvo", "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!");
+}
+
+void GNSSpEph::Window(long k, int n, long& s, long& e) const {
+    s = k - n + 1;
+    e = k + n;
+    if (s < 0) {
+        s = 0;
+        e = 2L * n - 1;
+    }
+    if (e > nepoch - 1) {
+        e = nepoch - 1;
+        s = nepoch - 2L * n;
+    }
+}
+
+void GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyzt& pos, xyzt& vel) {
+    TestMargin(t);
+    // Block index, truncated toward zero; kept within reach of the file so that it stays a number.
+    long double q = (t - epoch(0)) / interval;
+    if (q > static_cast<long double>(nepoch)) q = static_cast<long double>(nepoch);
+    if (q < -static_cast<long double>(nepoch)) q = -static_cast<long double>(nepoch);
+    const long k = static_cast<long>(std::trunc(q));
+
+    short j = 0;
+    while (j < nsat && satList(j) != static_cast<short>(satn)) ++j;
+    if (j == nsat) {
+        PSisOK = false;
+        DTisOK = false;
+        return;
+    }
+    PSisOK = true;
+    DTisOK = true;
+
+    long s = 0, e = 0;
+    Window(k, nPtsPos, s, e);
+    long double px = 0.0L, py = 0.0L, pz = 0.0L, vx = 0.0L, vy = 0.0L, vz = 0.0L;
+    for (long i = s; i <= e; ++i) {
+        const xyzt& p = sPos(i * nsat + j);
+        if (std::fabs(p.GetX()) + std::fabs(p.GetY()) + std::fabs(p.GetZ()) < 1.0L) {
+            PSisOK = false;
+            DTisOK = false;
+            return;
+        }
+        // Basis polynomial L of node i and its derivative S*D (per hour); at a node (u = 0) the
+        // derivative is the product of the remaining factors.
+        long double L = 1.0L, D = 1.0L, S = 0.0L;
+        bool atNode = false;
+        for (long m = s; m <= e; ++m) {
+            if (m == i) continue;
+            const long double u = (t - epoch(m)) / 3600.0L;
+            L *= u;
+            if (std::fabs(u) > 1e-10) {
+                D *= u;
+                if (!atNode) S += 1.0L / u;
+            } else {
+                atNode = true;
+                S = 1.0L;
+            }
+        }
+        const long double f = Lfact(i - s);
+        px += L * p.GetX() / f;
+        py += L * p.GetY() / f;
+        pz += L * p.GetZ() / f;
+        vx += S * D * p.GetX() / f / 3600.0L;
+        vy += S * D * p.GetY() / f / 3600.0L;
+        vz += S * D * p.GetZ() / f / 3600.0L;
+    }
+    DTisOK = true;
+
+    Window(k, nPtsTime, s, e);
+    long double clk = 0.0L;
+    for (long i = s; i <= e; ++i) {
+        long double L = 1.0L;
+        for (long m = s; m <= e; ++m)
+            if (m != i) L *= (t - epoch(m)) / 3600.0L;
+        const long double dt = sPos(i * nsat + j).GetT();
+        if (std::fabs(dt) > 0.9L) {
+            DTisOK = false;  // bad clock node; the sum stops here
+            break;
+        }
+        clk += L * dt / LfactDT(i - s);
+    }
+    pos.Set(px, py, pz, clk);
+    vel.Set(vx, vy, vz, 0.0L);
+}
+
+long double GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyz& rec, xyzt& pos, xyzt& vel) {
+    TestMargin(t);
+    PSisOK = true;
+    DTisOK = true;
+    const long double range = LightTimeLoop(
+        t, rec, OMEGAz, 11, ephr, ps, pos,
+        [&](mjd& e, xyzt& p) {
+            CalcSatPosition(satn, e, p, vel);
+            return PSisOK;
+        },
+        [] { ProgramWarning("Tarvo", "CalcSatPosition():      TO MANY ITERATIONS: > 10!!"); });
+    if (!PSisOK) return LightTime::NoPosition;
+
+    // Relativistic clock term 2 (r . v) / c^2.
+    const long double c = GNSSc::c;
+    Relativity = 2.0L * ((vel.GetX() / c) * pos.GetX() / c + (vel.GetY() / c) * pos.GetY() / c +
+                         (vel.GetZ() / c) * pos.GetZ() / c);
+    pos.Set(pos.GetX(), pos.GetY(), pos.GetZ(), pos.GetT() - Relativity);
+    return range;
+}
+
+long double GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyz& rec, xyzt& pos, xyzt& vel, gnssobs& obs) {
+    TestMargin(t);
+    const long double tau = obs.GetObs() / GNSSc::c;
+    ephr = t;
+    ephr += -tau;
+    CalcSatPosition(satn, ephr, pos, vel);
+    ps = rec.RotateZ(tau * OMEGAz);
+    return (ps - pos).GetLength();
+}
+
+void GNSSpEph::ApplyAntennaOffset(antex& atx, bool verbose) {
+    SolidTide tide;
+    for (long i = 0; i < nepoch; ++i) {
+        if (verbose) std::cout << std::setw(4) << i + 1 << ". " << epoch(i) << std::endl;
+        xyz sunUnit;
+        long double sunDist = 0.0L;  // km
+        tide.SunPosition(epoch(i), sunUnit, sunDist);
+        for (short j = 0; j < nsat; ++j) {
+            const long r = i * nsat + j;
+            short prn = sat(r);
+            short freq = 0;
+            if (prn < 100)
+                freq = 0;
+            else if (prn < 200)
+                freq = 2;
+            else
+                continue;
+            xyzt& p = sPos(r);
+            // A missing record stays zero, so that the interpolation keeps rejecting it.
+            if (std::fabs(p.GetX()) + std::fabs(p.GetY()) + std::fabs(p.GetZ()) < 1.0L) continue;
+            atx.SetSatellite(prn, epoch(i));
+            if (atx.GetAtxIndex() == -1) {
+                char msg[96];
+                std::snprintf(msg, sizeof msg, "SATELLITE PHASE CENTER OFFSET NOT FOUND IN ANTEX FILE: PRN: %3d", prn);
+                ProgramWarning("Tarvo", msg);
+                continue;
+            }
+            neu off;
+            atx.GetAntennaOffset(off, freq);
+            xyz sp(p.GetX(), p.GetY(), p.GetZ());
+            xyz shift;
+            if (std::fabs(off.GetN()) + std::fabs(off.GetE()) < 0.001L) {
+                shift = sp.GetUnitVector(1.0L) * (-off.GetU());
+            } else {
+                // Satellite body frame: z towards the Earth's centre, y across the Sun direction.
+                const xyz ez = sp.GetUnitVector(-1.0L);
+                xyz toSun = (sunDist * 1000.0L) * sunUnit - sp;  // Sun distance in metres
+                const xyz es = toSun.GetUnitVector(1.0L);
+                xyz ey = CrossP(ez, es);
+                ey = ey.GetUnitVector(1.0L);
+                const xyz ex = CrossP(ey, ez);
+                shift = off.GetN() * ex + off.GetE() * ey + off.GetU() * ez;
+            }
+            p.Set(p.GetX() + shift.GetX(), p.GetY() + shift.GetY(), p.GetZ() + shift.GetZ(), p.GetT());
+        }
+    }
+}

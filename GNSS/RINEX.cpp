@@ -1,0 +1,67 @@
+#include "GNSS/RINEX.h"
+
+#include <fstream>
+
+#include "GNSS/RINEXf.h"
+#include "PROGINC/ClassFrame.h"
+#include "PROGINC/cfilef.h"
+#include "PROGINC/cstringf.h"
+
+RINEX::RINEX(RINEXHeader& rheadi, RINEXData& rdatai)
+    : rinexfile(), rhead(rheadi), rdata(rdatai), nepoch(0), nobsall(0), nwfepoch(0), nwfsat(0), IsTimeCorr(false) {}
+
+RINEX::~RINEX() {}
+
+void RINEX::RINEXError(const char* warn) { ClassError("####", "RINEX", warn, "RINEX"); }
+
+void RINEX::RINEXWarning(const char* warn) { ClassWarning("####", "RINEX", warn, "RINEX"); }
+
+void RINEX::SetFile(const char* file) {
+    rinexfile = file ? file : "";
+    if (!FileExists(rinexfile)) RINEXError("RINEX FILE CAN NOT BE OPENED!");
+}
+
+void RINEX::CountRec() {
+    std::ifstream in(rinexfile);
+    if (!in) RINEXError("RINEX FILE CAN NOT BE OPENED!");
+    // The header is read by the same rules as in the second pass (quietly), so that both passes
+    // see the same number of observation types.
+    RINEXHeader types;
+    types.ReadHeader(in, false);
+    const unsigned short nobs = types.GetNObs();
+    const long nlines = ObsLinesPerSat(nobs);
+
+    nepoch = 0;
+    nobsall = 0;
+    IsTimeCorr = false;
+    long skipped = 0;
+    std::string line;
+    while (NextEpochLine(in, line, skipped, nobs)) {
+        if (nepoch == 0 && line.size() > 69) IsTimeCorr = true;
+        ++nepoch;
+        unsigned short yr, mon, day, hh, mm, n;
+        long double sec;
+        ParseFirstObsLine(line.c_str(), yr, mon, day, hh, mm, sec, n);
+        nobsall += n;
+        for (long c = SatContinuationLines(n) + n * nlines; c > 0; --c) ReadEpochRecordLine(in, line);
+    }
+}
+
+void RINEX::ReadFile() {
+    rdata.RINEXDataReset();
+    rhead.RINEXHeaderReset();
+    CountRec();
+    rdata.SetNRecords(nepoch, nobsall);
+    rdata.SetTimeCorr(IsTimeCorr);
+
+    std::ifstream in(rinexfile);
+    if (!in) RINEXError("RINEX FILE CAN NOT BE OPENED!");
+    in >> rhead;
+    in >> rdata;
+    in.close();
+
+    rhead.obsfirst = rdata.epoch(0);
+    rhead.obslast = rdata.obslast;
+    if (rhead.obslastts.empty()) rhead.obslastts = "GPS";
+    if (rhead.obsfirstts.empty()) rhead.obsfirstts = "GPS";
+}

@@ -1,0 +1,154 @@
+#include "GNSS/RINEXf.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "PROGINC/cstringf.h"
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigitOrSpace(char c) { return IsDigit(c) || IsSpace(c); }
+
+// Columns 1-26 of an epoch line: " yy mm dd hh mm ss.sssssss". The caller guarantees 26 characters.
+bool HasEpochDate(const char* p) {
+    if (!IsSpace(p[0])) return false;
+    for (int c = 1; c <= 13; c += 3) {  // 0-based starts of the five two-digit fields
+        if (!IsDigitOrSpace(p[c]) || !IsDigit(p[c + 1]) || !IsSpace(p[c + 2])) return false;
+    }
+    if (!IsDigitOrSpace(p[16]) || !IsDigitOrSpace(p[17]) || p[18] != '.') return false;
+    for (int c = 19; c <= 25; ++c)
+        if (!IsDigit(p[c])) return false;
+    return true;
+}
+
+// Integer read from column `col` (1-based) up to the first character that is not part of it, as
+// atoi does; 0 beyond the end of the line.
+long IntFrom(const char* niz, std::size_t len, std::size_t col) {
+    if (col > len) return 0;
+    return std::strtol(niz + col - 1, nullptr, 10);
+}
+
+unsigned short CountField(const char* niz, std::size_t len) {
+    // Columns 30-32 only, so that a satellite field after them is never read into the count.
+    char buf[4] = {' ', ' ', ' ', '\0'};
+    for (std::size_t c = 29; c < 32 && c < len; ++c) buf[c - 29] = niz[c];
+    const long n = std::strtol(buf, nullptr, 10);
+    return static_cast<unsigned short>(n < 0 ? 0 : n);
+}
+
+// Skips `n` lines; false when the stream ends first.
+bool SkipLines(std::istream& in, std::string& line, long n, long& skipped) {
+    for (long i = 0; i < n; ++i) {
+        if (!ReadLine(in, line)) return false;
+        ++skipped;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsFirstObsLine(const char* niz) {
+    if (std::strlen(niz) <= 32) return false;
+    return HasEpochDate(niz);
+}
+
+bool IsFirstObsLine(const std::string& niz) { return IsFirstObsLine(niz.c_str()); }
+
+void ParseFirstObsLine(const char* niz, unsigned short& yr, unsigned short& mon, unsigned short& day,
+                       unsigned short& hh, unsigned short& mm, long double& sec, unsigned short& nobs) {
+    const std::size_t len = std::strlen(niz);
+    long y = IntFrom(niz, len, 1);
+    y += y <= 79 ? 2000 : 1900;
+    yr = static_cast<unsigned short>(y);
+    mon = static_cast<unsigned short>(IntFrom(niz, len, 5));
+    day = static_cast<unsigned short>(IntFrom(niz, len, 8));
+    hh = static_cast<unsigned short>(IntFrom(niz, len, 11));
+    mm = static_cast<unsigned short>(IntFrom(niz, len, 14));
+    // The seconds are converted as a double (atof), as the epoch differences of the arc screening
+    // expect: a gap written as exactly interval + 0.7 s then stays inside an arc.
+    sec = len >= 17 ? static_cast<long double>(std::strtod(niz + 16, nullptr)) : 0.0L;
+    nobs = CountField(niz, len);
+}
+
+void FillObsLine(std::string& obsline, unsigned short nobs) {
+    obsline.resize(16 * static_cast<std::size_t>(nobs), ' ');
+}
+
+bool IsEventLine(const std::string& niz, unsigned short& nlines) {
+    nlines = 0;
+    if (niz.size() < 29 || niz[28] < '2' || niz[28] > '5') return false;
+    if (!IsSpace(niz[26]) || !IsSpace(niz[27])) return false;
+    for (std::size_t c = 29; c < 32 && c < niz.size(); ++c)
+        if (!IsDigitOrSpace(niz[c])) return false;
+    bool blank = true;
+    for (std::size_t c = 0; c < 26; ++c)
+        if (!IsSpace(niz[c])) blank = false;
+    if (!blank && !HasEpochDate(niz.c_str())) return false;
+    nlines = CountField(niz.c_str(), niz.size());
+    return true;
+}
+
+short SatNumber(const char* field) {
+    const char letter = field[0], c1 = field[1], c2 = field[2];
+    if (!IsDigit(c2) || !(c1 == ' ' || IsDigit(c1))) return SatNumberUnknown;
+    short n = static_cast<short>(c2 - '0');
+    if (c1 != ' ') n = static_cast<short>(n + 10 * (c1 - '0'));
+    switch (letter) {
+        case 'G':
+        case ' ': return n;
+        case 'R': return static_cast<short>(100 + n);
+        case 'E': return static_cast<short>(200 + n);
+        case 'S': return static_cast<short>(300 + n);
+        case 'C': return static_cast<short>(400 + n);
+        default: return SatNumberUnknown;
+    }
+}
+
+void ReadEpochRecordLine(std::istream& in, std::string& line) {
+    if (!ReadLine(in, line)) std::exit(1);
+}
+
+bool NextEpochLine(std::istream& in, std::string& line, long& skipped, unsigned short nobs) {
+    while (ReadLine(in, line)) {
+        unsigned short nlines = 0;
+        if (IsEventLine(line, nlines)) {
+            ++skipped;
+            if (!SkipLines(in, line, nlines, skipped)) return false;
+            continue;
+        }
+        if (!IsFirstObsLine(line)) {
+            ++skipped;
+            continue;
+        }
+        if (line[28] == '6') {
+            // Cycle-slip record: the same layout as an epoch, repeating observations already given.
+            const unsigned short n = CountField(line.c_str(), line.size());
+            ++skipped;
+            if (!SkipLines(in, line, SatContinuationLines(n) + n * ObsLinesPerSat(nobs), skipped)) return false;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+void AppendColumn(std::string& dst, const std::string& src, std::size_t pos, std::size_t len) {
+    std::size_t n = 0;
+    if (pos < src.size()) {
+        n = std::min(len, src.size() - pos);
+        dst.append(src, pos, n);
+    }
+    dst.append(len - n, ' ');
+}
+
+bool ishash(char c) { return c == '#'; }
+
+bool isampersand(char c) { return c == '&'; }
+
+bool iscomment(const char* line) {
+    return std::strlen(line) > 60 && (std::isalpha(static_cast<unsigned char>(line[60])) || line[60] == '#');
+}

@@ -1,0 +1,45 @@
+# One-command entry points. `make test` sets up a fresh Debian 12 machine, builds and runs every test.
+BUILD     ?= build
+ASANBUILD ?= build-asan
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES  := g++ cmake make libgtest-dev googletest
+
+.PHONY: all deps build test asan-test demo clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi; \
+	  $$SUDO apt-get update && $$SUDO apt-get install -y $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+asan-test: deps
+	cmake -S . -B $(ASANBUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON
+	cmake --build $(ASANBUILD) -j $(JOBS)
+	cd $(ASANBUILD) && ASAN_OPTIONS=allocator_may_return_null=1:abort_on_error=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Builds tarvo and runs it on the bundled sample: the files of sample/ are copied into a fresh temporary
+# working directory (the program writes its scratch and output files there) and tarvo is given the arguments
+# listed in sample/args (separated by blanks or line ends; lines starting with # are left out).
+demo: build
+	@if [ ! -f sample/args ]; then echo "demo: sample/args is missing" >&2; exit 1; fi
+	@exe="$(abspath $(BUILD))/tarvo"; tmp=$$(mktemp -d) || exit 1; \
+	trap 'rm -rf "$$tmp"' EXIT; \
+	cp -R sample/. "$$tmp"/ && cd "$$tmp" && \
+	"$$exe" $$(grep -v '^[[:space:]]*#' args)
+
+clean:
+	rm -rf $(BUILD) $(ASANBUILD)

@@ -1,0 +1,26 @@
+#include "PROGINC/ClassFrame.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+void Frame(const char* mark, const char* cls, const char* kind, const std::string& msg, const char* verb,
+           const char* what, int extraLineEnds) {
+    std::cout << std::endl
+              << mark << " " << cls << ": " << kind << " -> " << msg << " " << mark << std::endl
+              << "     " << verb << " " << what << " ... " << std::endl;
+    for (int k = 0; k < extraLineEnds; ++k) std::cout << std::endl;
+}
+
+}  // namespace
+
+void ClassError(const char* mark, const char* cls, const std::string& msg, const char* exiting, int extraLineEnds) {
+    Frame(mark, cls, "Error", msg, "Exiting", exiting, extraLineEnds);
+    std::exit(1);
+}
+
+void ClassWarning(const char* mark, const char* cls, const std::string& msg, const char* continuing,
+                  int extraLineEnds) {
+    Frame(mark, cls, "Warning", msg, "Continuing", continuing, extraLineEnds);
+}

@@ -1,0 +1,19 @@
+#include "PROGINC/ProgramError.h"
+
+#include <cstdlib>
+#include <iostream>
+
+void ProgramError(const char* prog, const char* error) {
+    std::cerr << std::endl
+              << "**** " << prog << ": Error -> " << error << " ****" << std::endl
+              << "     Exiting " << prog << " ... " << std::endl
+              << std::endl;
+    std::exit(1);
+}
+
+void ProgramWarning(const char* prog, const char* warn) {
+    std::cerr << std::endl
+              << "#### " << prog << ": Warning -> " << warn << " ####" << std::endl
+              << "     Continuing " << prog << " ... " << std::endl
+              << std::endl;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Program-level messages on standard error. Every caller passes the program name "Tarvo".
+#include <string>
+
+[[noreturn]] void ProgramError(const char* prog, const char* error);
+void ProgramWarning(const char* prog, const char* warn);
+
+inline void ProgramError(const char* prog, const std::string& error) { ProgramError(prog, error.c_str()); }
+inline void ProgramWarning(const char* prog, const std::string& warn) { ProgramWarning(prog, warn.c_str()); }

@@ -1,0 +1,5 @@
+#include "matrix/sort.h"
+
+namespace sortns {
+unsigned short sort = 0;
+}

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/TarvexCTestAccess.h"
+#include "src/Tarvex_GetFiles.h"
+#include "support/Capture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using A = TarvexCTestAccess;
+
+void Parse(TarvexC& gc, std::vector<std::string> args) {
+    args.insert(args.begin(), "tarvo");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    ParseArgumetns(gc, static_cast<int>(argv.size()), argv.data());
+}
+
+std::string Warning(const std::string& msg) {
+    return "\n#### Tarvo: Warning -> " + msg + " ####\n     Continuing Tarvo ... \n\n";
+}
+std::string Error(const std::string& msg) {
+    return "\n**** Tarvo: Error -> " + msg + " ****\n     Exiting Tarvo ... \n\n";
+}
+
+// Runs the command line in a child and reports how it ended.
+Captured ParseCaptured(const std::vector<std::string>& args) {
+    return RunCaptured([&] {
+        TarvexRun run;
+        Parse(run.gc, args);
+    });
+}
+
+TEST(ParseArgumetns, FileKeysAndTheirCases) {
+    TarvexRun run;
+    TarvexC& gc = run.gc;
+    Parse(gc, {"-RobsA.15o", "-CFclk.txt", "-eGgps.n", "-Egeph.n", "-ERgln.g", "-esg.sp3", "-ELr.sp3",
+               "-cb1p1p2.dcb", "-CB2p1c1.dcb", "-cb3p2c2.dcb", "-mp1m1.txt", "-MP2m2.txt", "-ctrec.lst",
+               "-GFch.txt", "-acsta.crd", "-gpIion.gp", "-GPeeph.gp", "-gpddcb.gp", "-fpres.bin", "-robs.15o"});
+    EXPECT_EQ(A::rnxfile(gc), "obs.15o");  // the last of a repeated key holds
+    EXPECT_TRUE(A::isRnx(gc));
+    EXPECT_EQ(A::clkfile(gc), "clk.txt");
+    EXPECT_TRUE(A::isClkFile(gc));
+    EXPECT_EQ(A::gnavfile(gc), "eph.n");
+    EXPECT_TRUE(A::isGPSnav(gc));
+    EXPECT_EQ(A::rnavfile(gc), "gln.g");
+    EXPECT_TRUE(A::isGLNnav(gc));
+    EXPECT_EQ(A::gsp3file(gc), "g.sp3");
+    EXPECT_TRUE(A::isGpEph(gc));
+    EXPECT_EQ(A::rsp3file(gc), "r.sp3");
+    EXPECT_TRUE(A::isRpEph(gc));
+    EXPECT_EQ(A::dcbp1p2file(gc), "p1p2.dcb");
+    EXPECT_EQ(A::dcbp1c1file(gc), "p1c1.dcb");
+    EXPECT_EQ(A::dcbp2c2file(gc), "p2c2.dcb");
+    EXPECT_TRUE(A::isP1P2(gc) && A::isP1C1(gc) && A::isP2C2(gc));
+    EXPECT_EQ(A::mp1file(gc), "m1.txt");
+    EXPECT_EQ(A::mp2file(gc), "m2.txt");
+    EXPECT_TRUE(A::isMP1(gc) && A::isMP2(gc));
+    EXPECT_EQ(A::rctrackfile(gc), "rec.lst");
+    EXPECT_TRUE(A::isRCodTrc(gc));
+    EXPECT_EQ(A::glnfreqch(gc), "ch.txt");
+    EXPECT_TRUE(A::isGLNfrch(gc));
+    EXPECT_EQ(A::aprcrdfile(gc), "sta.crd");
+    EXPECT_TRUE(A::isAprCrd(gc));
+    EXPECT_EQ(A::gnuplotIon(gc), "ion.gp");
+    EXPECT_EQ(A::gnuplotIonEph(gc), "eph.gp");
+    EXPECT_EQ(A::gnuplotDCB(gc), "dcb.gp");
+    EXPECT_TRUE(A::isGNUPlotIon(gc) && A::isGNUPlotIonEph(gc) && A::isGNUPlotDCB(gc));
+    EXPECT_EQ(A::resfile(gc), "res.bin");
+    EXPECT_TRUE(A::ifPrintRes(gc));
+    EXPECT_FALSE(A::iCout(gc));
+    EXPECT_FALSE(A::verbose(gc));
+}
+
+TEST(ParseArgumetns, MixedCaseTwoLetterKeysFallThrough) {
+    TarvexRun run;
+    Parse(run.gc, {"-Cfclk.txt", "-cB1x.dcb"});
+    EXPECT_TRUE(A::iCout(run.gc));
+    EXPECT_FALSE(A::isClkFile(run.gc));
+    EXPECT_TRUE(A::clkfile(run.gc).empty());
+    EXPECT_FALSE(A::isP1P2(run.gc));
+}
+
+TEST(ParseArgumetns, EmptyAndLongFileNames) {
+    TarvexRun run;
+    const std::string longName(400, 'x');
+    Parse(run.gc, {"-r", "-es" + longName});
+    EXPECT_TRUE(A::isRnx(run.gc));
+    EXPECT_EQ(A::rnxfile(run.gc), "");
+    EXPECT_EQ(A::gsp3file(run.gc), longName.substr(0, 255));
+}
+
+TEST(ParseArgumetns, SelectorErrors) {
+    struct Case {
+        const char* arg;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"-exfile", "EPHEMERIS FILE NOT SET CORRECTLY [ use -e[g|r|s|l]FILENAME ]!"},
+        {"-e", "EPHEMERIS FILE NOT SET CORRECTLY [ use -e[g|r|s|l]FILENAME ]!"},
+        {"-cb4file", "DIFFERENTIAL CODE BIAS (DCB) FILE NOT SET CORRECTLY [ use -cb[1|2|3]FILENAME ]!"},
+        {"-CB", "DIFFERENTIAL CODE BIAS (DCB) FILE NOT SET CORRECTLY [ use -cb[1|2|3]FILENAME ]!"},
+        {"-mp3file", "MULTIPATH FILE NOT SET CORRECTLY [ use -mp[1|2]FILENAME ]!"},
+        {"-gpxfile", "GNUPLOT FILE NOT SET CORRECTLY [ use -gp[i,e,d]FILENAME ]!"},
+        {"-pCosZ", "WEIGHTING OF OBSERVATIONS NOT SET CORRECTLY [ use -p[COSZ] ]!"},
+    };
+    for (const auto& c : cases) {
+        // The arguments after the bad one are not read: no warning for the plain word behind it.
+        Captured r = ParseCaptured({"-robs.15o", c.arg, "plain"});
+        EXPECT_EQ(r.status, 1) << c.arg;
+        EXPECT_EQ(r.out, "") << c.arg;
+        EXPECT_EQ(r.err, Error(c.msg)) << c.arg;
+    }
+}
+
+TEST(ParseArgumetns, WarningsGoOn) {
+    Captured r = RunCaptured([] {
+        TarvexRun run;
+        Parse(run.gc, {"-", "-q", "obs.15o", "", "-rlast.15o"});
+        if (A::rnxfile(run.gc) != "last.15o" || A::verbose(run.gc)) std::exit(2);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Warning("UNKNOWN PARAMETHER: -") + Warning("UNKNOWN PARAMETHER: -q") +
+                         Warning(" - PARAMETHER MANDATORY -> obs.15o") + Warning(" - PARAMETHER MANDATORY -> "));
+}
+
+TEST(ParseArgumetns, PlainWordWithVAsSecondCharacterTurnsOnVerbose) {
+    TarvexRun run;
+    Captured r = RunCaptured([&] {
+        Parse(run.gc, {"/var/obs.15o"});
+        if (!A::verbose(run.gc)) std::exit(2);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find(" - PARAMETHER MANDATORY -> /var/obs.15o"), std::string::npos);
+    EXPECT_NE(r.err.find("CODE/PHASE GNSS IONOSPHERE DELAY ESTIMATION"), std::string::npos);
+}
+
+TEST(ParseArgumetns, NumericSettings) {
+    TarvexRun run;
+    TarvexC& gc = run.gc;
+    Parse(gc, {"-me10.1", "-bt3.5", "-bl0.4", "-ft7", "-mi25", "-mt0.0001", "-ii00:30:00", "-pcosz"});
+    // The thresholds pass through single precision.
+    EXPECT_EQ(A::MinElevation(gc), static_cast<double>(10.1f));
+    EXPECT_TRUE(A::isMinElev(gc));
+    EXPECT_EQ(A::ThresBlunder(gc), 3.5L);
+    EXPECT_TRUE(A::isThresBlunder(gc));
+    EXPECT_EQ(A::ThresBlunderL4(gc), static_cast<long double>(0.4f));
+    EXPECT_TRUE(A::isThresBlunderL4(gc));
+    EXPECT_EQ(A::MaxfDiff(gc), 7.0L);
+    EXPECT_TRUE(A::isMaxfDiff(gc));
+    EXPECT_EQ(A::MaxfDiffP1C1(gc), 50.0L / 3.0L);  // not changed by -ft
+    EXPECT_EQ(A::MaxIter(gc), 25);
+    EXPECT_EQ(A::IterThres(gc), 0.0001);
+    EXPECT_EQ(A::IonoInterval(gc), 1800.0L);
+    EXPECT_EQ(A::obsP(gc), 1);
+
+    TarvexRun run2;
+    Parse(run2.gc, {"-ii00:00:30.5", "-PCOSZ"});
+    EXPECT_EQ(A::IonoInterval(run2.gc), 30.5L);
+    EXPECT_EQ(A::obsP(run2.gc), 1);
+    EXPECT_FALSE(A::isMaxfDiff(run2.gc));
+}
+
+TEST(ParseArgumetns, ObservationTypes) {
+    struct Case {
+        std::vector<std::string> args;
+        bool code, phase, warns;
+    };
+    const Case cases[] = {
+        {{}, false, false, false},
+        {{"-lcode", "-lPHASE"}, true, true, false},
+        {{"-LCode"}, true, false, false},
+        {{"-lPhase"}, false, true, false},
+        {{"-lgps"}, true, true, true},
+        {{"-lcode", "-lgps"}, true, false, false},  // a type already chosen counts
+    };
+    for (const auto& c : cases) {
+        Captured r = RunCaptured([&] {
+            TarvexRun run;
+            Parse(run.gc, c.args);
+            std::exit((A::ifCodeObs(run.gc) ? 2 : 0) + (A::ifPhaseObs(run.gc) ? 4 : 0));
+        });
+        EXPECT_EQ(r.status, (c.code ? 2 : 0) + (c.phase ? 4 : 0));
+        EXPECT_EQ(r.err, c.warns ? Warning("TYPE OF OBSERVATIONS NOT USED CORRECTLY [ use -l[CODE|PHASE] ]: "
+                                           "USING ALL OBSERVATIONS!")
+                                 : "");
+    }
+}
+
+TEST(ParseArgumetns, EstimationKeywords) {
+    struct Case {
+        std::vector<std::string> args;
+        bool rec, gps, gln, ion, ioneph, igrad;
+    };
+    const Case cases[] = {
+        {{"-xIONEPH"}, false, false, false, true, true, false},
+        {{"-xIGRAD"}, false, false, false, false, false, true},
+        {{"-xGPS,GLN,ION"}, false, true, true, true, false, false},
+        {{"-xrecion"}, true, false, false, true, false, false},
+        {{"-xREC", "-xgln"}, true, false, true, false, false, false},
+        {{"-xnothing"}, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        TarvexRun run;
+        Parse(run.gc, c.args);
+        EXPECT_EQ(A::ifEstREC(run.gc), c.rec) << c.args[0];
+        EXPECT_EQ(A::ifEstGPS(run.gc), c.gps) << c.args[0];
+        EXPECT_EQ(A::ifEstGLN(run.gc), c.gln) << c.args[0];
+        EXPECT_EQ(A::ifEstION(run.gc), c.ion) << c.args[0];
+        EXPECT_EQ(A::ifEstIONEph(run.gc), c.ioneph) << c.args[0];
+        EXPECT_EQ(A::ifEstIGrad(run.gc), c.igrad) << c.args[0];
+    }
+}
+
+TEST(ParseArgumetns, ProgressLines) {
+    Captured r = ParseCaptured({"-rSITE0010.08O", "-xRECIONEPH", "-ii01:00:00", "-me10.1", "-lcode", "-mp2m2.txt",
+                                "-pCOSZ", "-mi5", "-mt0.005", "-v", "-ft7.25"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "\nTarvo: ***** CODE/PHASE GNSS IONOSPHERE DELAY ESTIMATION *****\n"
+              "Tarvo::GetFiles(): PARSING INPUT PARAMETERS!\n"
+              "Tarvo::GetFiles():         RINEX file name: SITE0010.08O!\n"
+              "Tarvo::GetFiles():         Unknowns set:  REC-DCB ION-Delay[Linear] ION-Delay[Epoch]\n"
+              "Tarvo::GetFiles():         Ionospheric delay estimation time interval: 3600 s!\n"
+              "Tarvo::GetFiles():         Minimum elevation angle: 10.1!\n"
+              "Tarvo::GetFiles():         Type of observations used in processing:  CODE\n"
+              "Tarvo::GetFiles():         Weighting of observations: YES (COS(Z) model)!\n"
+              "Tarvo::GetFiles():         Maximum number of iteration: 5!\n"
+              "Tarvo::GetFiles():         Iteration process threshold: 0.005!\n"
+              "Tarvo::GetFiles():         Threshold for blunder detection (misclosure vector f): 7.25!\n");
+}
+
+// ---- argument checks ----
+
+struct CheckRun {
+    TempDir dir;
+    std::string obs = dir.write("obs.15o", "x\n");
+    std::string nav = dir.write("gps.15n", "x\n");
+    std::string gnav = dir.write("gln.15g", "x\n");
+    std::string sp3 = dir.write("g.sp3", "x\n");
+    std::string rsp3 = dir.write("r.sp3", "x\n");
+    std::string any = dir.write("any.txt", "x\n");
+    std::string missing = dir.file("missing.txt");
+};
+
+Captured CheckCaptured(const std::vector<std::string>& args) {
+    return RunCaptured([&] {
+        TarvexRun run;
+        Parse(run.gc, args);
+        CheckArgumetns(run.gc);
+    });
+}
+
+TEST(CheckArgumetns, FatalFiles) {
+    CheckRun f;
+    const std::string r = "-r" + f.obs, eg = "-eg" + f.nav, m = f.missing;
+    struct Case {
+        std::vector<std::string> args;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {{}, "NO RINEX (OBSERVATION) FILE SET!"},
+        {{"-r", eg}, "NO RINEX (OBSERVATION) FILE SET!"},
+        {{"-r" + m, eg}, "RINEX (OBSERVATION) FILE CAN NOT BE OPENED!"},
+        {{"-r" + f.dir.path(), eg}, "RINEX (OBSERVATION) FILE CAN NOT BE OPENED!"},
+        {{r}, "NO EPHEMERIS FILE SET!"},
+        {{r, "-eg"}, "NO EPHEMERIS FILE SET!"},
+        {{r, "-eg" + m}, "GPS NAVIGATION FILE CAN NOT BE OPENED!"},
+        {{r, "-er" + m}, "GLONAS NAVIGATION FILE CAN NOT BE OPENED!"},
+        {{r, "-es" + m}, "GPS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!"},
+        {{r, "-el" + m}, "GLONASS PRECISE EPHEMERIS FILE CAN NOT BE OPENED!"},
+        {{r, eg, "-cb1" + m}, "DCB FILE - P1P2 CAN NOT BE OPENED!"},
+        {{r, eg, "-cb2" + m}, "DCB FILE - P1C1 CAN NOT BE OPENED!"},
+        {{r, eg, "-cb3" + m}, "DCB FILE - P2C2 CAN NOT BE OPENED!"},
+        {{r, eg, "-gf" + m}, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!"},
+    };
+    for (const auto& c : cases) {
+        Captured res = CheckCaptured(c.args);
+        EXPECT_EQ(res.status, 1) << c.msg;
+        EXPECT_EQ(res.out, "") << c.msg;
+        // Unknowns are checked after the files: an error comes before any warning about them.
+        EXPECT_EQ(res.err, Error(c.msg)) << c.msg;
+    }
+}
+
+TEST(CheckArgumetns, OptionalFilesDroppedWithWarnings) {
+    CheckRun f;
+    const std::string m = f.missing;
+    Captured r = RunCaptured([&] {
+        TarvexRun run;
+        TarvexC& gc = run.gc;
+        Parse(gc, {"-r" + f.obs, "-eg" + f.nav, "-cf" + m, "-mp1" + m, "-mp2" + m, "-ac" + m, "-xION", "-ct" + m});
+        CheckArgumetns(gc);
+        const bool ok = !A::isClkFile(gc) && !A::isMP1(gc) && !A::isMP2(gc) && !A::isAprCrd(gc) && A::isGPS(gc) &&
+                        !A::isGLN(gc) && A::isGPSnav(gc) && A::NIonUnkT(gc) == 2 && A::isRCodTrc(gc);
+        std::exit(ok ? 0 : 2);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Warning("CLOCK CORRECTION FILE CAN NOT BE OPENED!") +
+                         Warning("MULTIPATH FILE (P1) CAN NOT BE OPENED!") +
+                         Warning("MULTIPATH FILE (P2) CAN NOT BE OPENED!") +
+                         Warning("APRIORI COORDINATE FILE CAN NOT BE OPENED - USING RINEX VALUES!"));
+}
+
+TEST(CheckArgumetns, ReadableOptionalFilesKept) {
+    CheckRun f;
+    TarvexRun run;
+    TarvexC& gc = run.gc;
+    Parse(gc, {"-r" + f.obs, "-er" + f.gnav, "-cf" + f.any, "-mp1" + f.any, "-mp2" + f.any, "-ac" + f.any,
+               "-cb1" + f.any, "-cb2" + f.any, "-cb3" + f.any, "-gf" + f.any, "-xGLN"});
+    Captured r = RunCaptured([&] { CheckArgumetns(gc); });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    CheckArgumetns(gc);
+    EXPECT_TRUE(A::isClkFile(gc) && A::isMP1(gc) && A::isMP2(gc) && A::isAprCrd(gc) && A::isGLNfrch(gc));
+    EXPECT_TRUE(A::isGLN(gc));
+    EXPECT_FALSE(A::isGPS(gc));
+    EXPECT_TRUE(A::ifEstGLN(gc));
+    EXPECT_FALSE(A::ifEstREC(gc));  // a GLONASS satellite DCB is an unknown: no fallback to the receiver
+}
+
+TEST(CheckArgumetns, KeyWithoutNameIsNotAFile) {
+    CheckRun f;
+    TarvexRun run;
+    TarvexC& gc = run.gc;
+    Parse(gc, {"-r" + f.obs, "-es" + f.sp3, "-eg", "-cf", "-mp1", "-ac", "-cb2", "-gf", "-xGPS"});
+    Captured r = RunCaptured([&] { CheckArgumetns(gc); });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    CheckArgumetns(gc);
+    EXPECT_FALSE(A::isGPSnav(gc) || A::isClkFile(gc) || A::isMP1(gc) || A::isAprCrd(gc) || A::isP1C1(gc) ||
+                 A::isGLNfrch(gc));
+    EXPECT_TRUE(A::isGpEph(gc) && A::isGPS(gc));
+}
+
+TEST(CheckArgumetns, PreciseOrbitsReplaceBroadcast) {
+    CheckRun f;
+    TarvexRun run;
+    TarvexC& gc = run.gc;
+    Parse(gc, {"-r" + f.obs, "-eg" + f.nav, "-es" + f.sp3, "-er" + f.gnav, "-el" + f.rsp3, "-xGPS"});
+    Captured r = RunCaptured([&] { CheckArgumetns(gc); });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, Warning("BOTH PRECISE EPHEMERIS AND NAVIGATION FILES FOR GPS SET -> USING ONLY PRECISE "
+                             "EPHEMERIS FILE!") +
+                         Warning("BOTH PRECISE EPHEMERIS AND NAVIGATION FILES FOR GLONASS SET -> USING ONLY "
+                                 "PRECISE EPHEMERIS FILE!"));
+    CheckArgumetns(gc);
+    EXPECT_FALSE(A::isGPSnav(gc));
+    EXPECT_FALSE(A::isGLNnav(gc));
+    EXPECT_TRUE(A::isGpEph(gc) && A::isRpEph(gc) && A::isGPS(gc) && A::isGLN(gc));
+}
+
+TEST(CheckArgumetns, ChoiceOfUnknowns) {
+    CheckRun f;
+    const std::string r = "-r" + f.obs, eg = "-eg" + f.nav, el = "-el" + f.rsp3;
+    const std::string noUnk = Warning("NO UNKNOWNS SET: ESTIMATION OF ONLY RECEIVER DCB VALUES!");
+    struct Case {
+        std::vector<std::string> args;
+        bool rec, gps, gln, ion, igrad;
+        int nIonUnkT;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{r, eg}, true, false, false, false, false, 0, noUnk},
+        {{r, el, "-xGPS"}, true, false, false, false, false, 0,
+         Warning("GPS OBSERVATIONS NOT USED: GPS DCB VALUES NOT SET AS UNKNOWNS!") + noUnk},
+        {{r, eg, "-xGLN"}, true, false, false, false, false, 0,
+         Warning("GLONASS OBSERVATIONS NOT USED: GLONASS DCB VALUES NOT SET AS UNKNOWNS!") + noUnk},
+        {{r, eg, "-xREC,GPS"}, false, true, false, false, false, 0,
+         Warning("BOTH GPS DCB UNKNOWNS SET (RECEIVER AND SATELLITE): ESTIMATION OF RECEIVER DCB VALUES WILL NOT "
+                 "BE PERFORMED (SINGULARITY)!")},
+        {{r, eg, "-xIGRAD"}, true, false, false, false, false, 0,
+         noUnk + Warning("NO IONOSPHERE PARAMETERS ESTIMATION (IONO GRADIENTS UNKNOWNS UNSET)!")},
+        {{r, eg, "-xION"}, false, false, false, true, false, 2, ""},
+        {{r, eg, "-xRECIONIGRAD"}, true, false, false, true, true, 4, ""},
+    };
+    for (const auto& c : cases) {
+        TarvexRun run;
+        TarvexC& gc = run.gc;
+        Parse(gc, c.args);
+        Captured res = RunCaptured([&] { CheckArgumetns(gc); });
+        EXPECT_EQ(res.status, 0);
+        EXPECT_EQ(res.err, c.err) << c.args.back();
+        CheckArgumetns(gc);
+        EXPECT_EQ(A::ifEstREC(gc), c.rec) << c.args.back();
+        EXPECT_EQ(A::ifEstGPS(gc), c.gps) << c.args.back();
+        EXPECT_EQ(A::ifEstGLN(gc), c.gln) << c.args.back();
+        EXPECT_EQ(A::ifEstION(gc), c.ion) << c.args.back();
+        EXPECT_EQ(A::ifEstIGrad(gc), c.igrad) << c.args.back();
+        EXPECT_EQ(A::NIonUnkT(gc), c.nIonUnkT) << c.args.back();
+    }
+}
+
+TEST(CheckArgumetns, ProgressLines) {
+    CheckRun f;
+    TarvexRun run;
+    Parse(run.gc, {"-r" + f.obs, "-eg" + f.nav, "-xREC"});
+    A::verbose(run.gc) = true;
+    Captured r = RunCaptured([&] { CheckArgumetns(run.gc); });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Tarvo::SetFiles(): CHECKING INPUT ARGUMETNS!\n"
+              "Tarvo::SetFiles():         RINEX file!\n"
+              "Tarvo::SetFiles():         Clock correction file!\n"
+              "Tarvo::SetFiles():         Ephemeris files!\n"
+              "Tarvo::SetFiles():         Differential Code Biases files!\n"
+              "Tarvo::SetFiles():         A-priori coordinate file!\n"
+              "Tarvo::SetFiles():         GLONASS frequency channel file!\n"
+              "Tarvo::SetFiles():         Type of unknowns in estimation!!\n");
+}
+
+}  // namespace

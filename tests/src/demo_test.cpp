@@ -1,0 +1,91 @@
+// The whole program on the bundled sample: standard output, standard error, exit status and the files it
+// writes, against the recorded run (only the run date is masked).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Capture.h"
+#include "support/TempDir.h"
+
+#ifdef TARVO_EXE
+
+namespace {
+
+const std::string kSample = std::string(TARVO_FIXTURES) + "/../../sample";
+const std::string kGolden = std::string(TARVO_FIXTURES) + "/golden";
+
+std::vector<std::string> SampleArgs() {
+    std::vector<std::string> args;
+    std::ifstream in(kSample + "/args");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w) args.push_back(w);
+    }
+    return args;
+}
+
+// Runs tarvo in `dir` with `args`.
+Captured RunIn(const std::string& dir, std::vector<std::string> args) {
+    return RunCaptured([&] {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        std::string exe = TARVO_EXE;
+        std::vector<char*> argv{exe.data()};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    });
+}
+
+std::string MaskDate(const std::string& text) {
+    return std::regex_replace(text, std::regex("DATE: [0-9]{4}-[0-9]{2}-[0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}"),
+                              "DATE: YYYY-MM-DD  hh:mm:ss");
+}
+
+TEST(Demo, RecordedRun) {
+    TempDir dir;
+    for (const char* f : {"demo0600.10o", "demo0600.10n"})
+        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    std::vector<std::string> args = SampleArgs();
+    ASSERT_FALSE(args.empty());
+    args.push_back("-gpiion.gp");
+    args.push_back("-gpddcb.gp");
+    args.push_back("-fpres.bin");
+
+    Captured r = RunIn(dir.path(), args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(MaskDate(r.out), ReadWholeFile(kGolden + "/demo.out"));
+    EXPECT_EQ(ReadWholeFile(dir.file("ion.gp")), ReadWholeFile(kGolden + "/demo_ion.gp"));
+    EXPECT_EQ(ReadWholeFile(dir.file("dcb.gp")), ReadWholeFile(kGolden + "/demo_dcb.gp"));
+    EXPECT_EQ(ReadWholeFile(dir.file("res.bin")), ReadWholeFile(kGolden + "/demo_res.bin"));
+    EXPECT_EQ(ReadWholeFile(dir.file("Ambiq.b")), ReadWholeFile(kGolden + "/demo_Ambiq.b"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Iono.int")));  // the scratch file is removed
+}
+
+// The sample was made with a vertical delay of 1.2 m at 00:00 rising 0.55 m per hour (sample/truth.txt):
+// the first interval's delay and rate come back within a few centimetres.
+TEST(Demo, RecoversTheIonosphereTheSampleWasMadeWith) {
+    TempDir dir;
+    for (const char* f : {"demo0600.10o", "demo0600.10n"})
+        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    Captured r = RunIn(dir.path(), SampleArgs());
+    ASSERT_EQ(r.status, 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("55256     0\\.0 +([0-9.]+) \\+- +[0-9.]+ +([0-9.]+) \\+-")));
+    EXPECT_NEAR(std::stod(m[1]), 1.2, 0.05);
+    EXPECT_NEAR(std::stod(m[2]), 0.55, 0.03);
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Capture.h"
+#include "support/TempDir.h"
+#include "teqc/CompactTEQC.h"
+
+// Reads the private fields of the reader.
+struct CompactTEQCTestAccess {
+    const CompactTEQC& c;
+    float interval() const { return c.interval; }
+    short version() const { return c.version; }
+    unsigned sat(long i) const { return c.sat(i); }
+    unsigned nsat(long e) const { return c.nsat(e); }
+    double obs(long i) const { return c.obs(i); }
+    bool slip(long i) const { return c.slip(i); }
+    const mjd& eph(long e) const { return c.eph(e); }
+    const matrix<unsigned short>& satList() const { return c.satList; }
+};
+
+namespace {
+
+const std::string kFile = std::string(TARVO_FIXTURES) + "/aux/mp_c1.compact2";
+
+const char* kHead = "COMPACT2\nT_SAMP 30.000\nSTART_TIME_MJD 55197.5\n";
+
+TEST(CompactTEQC, ReadsEpochsSatellitesAndValues) {
+    CompactTEQC mp;
+    mp.SetFile(kFile);
+    mp.ReadFile();
+    const CompactTEQCTestAccess a{mp};
+    EXPECT_EQ(a.version(), 2);
+    EXPECT_EQ(a.interval(), 30.0f);
+    // Four data epochs; the record with 0 satellites has no data line but takes its 30 s.
+    ASSERT_EQ(mp.NEph(), 4);
+    ASSERT_EQ(mp.NObs(), 3 + 3 + 4 + 2);
+    const long double secs[] = {0, 30, 90, 120};
+    const unsigned counts[] = {3, 3, 4, 2};
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_EQ(a.eph(e).GetMJDay(), 55197u) << e;
+        EXPECT_EQ(a.eph(e).GetSecond(), secs[e]) << e;
+        EXPECT_EQ(a.nsat(e), counts[e]) << e;
+    }
+    // The record with -1 repeats the list of the record before it.
+    const unsigned sats[] = {1, 3, 105, 1, 3, 105, 7, 211, kCompactOtherSystem, kCompactOtherSystem, 3, 1};
+    const double values[] = {0.1, -0.5001, 0.3, 1.1, 1.2, 1.3, 2.1, 2.2, 2.3, 2.4, -3.03, 3.01};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(a.sat(i), sats[i]) << i;
+        EXPECT_DOUBLE_EQ(a.obs(i), values[i]) << i;
+    }
+    // Slip mark: character 8 of the field is blank.
+    EXPECT_FALSE(a.slip(0));
+    EXPECT_TRUE(a.slip(2));
+    // Distinct satellites, ascending; the SBAS and BeiDou fields are not marked.
+    ASSERT_EQ(a.satList().NRow(), 5);
+    const unsigned list[] = {1, 3, 7, 105, 211};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.satList()(i), list[i]) << i;
+}
+
+TEST(CompactTEQC, ShortAndMissingDataLinesReadAsZero) {
+    TempDir dir;
+    CompactTEQC mp;
+    // The first data line holds one of two values; the file ends before the second data line.
+    mp.SetFile(dir.write("m.c2", std::string(kHead) + "2 G01 G02\n    0.5000\n2 G01 G02"));
+    mp.ReadFile();
+    const CompactTEQCTestAccess a{mp};
+    ASSERT_EQ(mp.NEph(), 2);
+    EXPECT_EQ(a.eph(0).GetSecond(), 43200.0L);  // START_TIME_MJD 55197.5
+    EXPECT_EQ(a.eph(1).GetSecond(), 43230.0L);
+    EXPECT_EQ(a.obs(0), 0.5);
+    EXPECT_EQ(a.obs(1), 0.0);
+    EXPECT_EQ(a.obs(2), 0.0);
+    EXPECT_EQ(a.obs(3), 0.0);
+}
+
+TEST(CompactTEQC, FilesWithoutDataEpochs) {
+    TempDir dir;
+    const std::string texts[] = {
+        std::string(kHead),                       // no epoch record at all
+        std::string(kHead) + "0\n0\n",            // only empty epochs
+        std::string(kHead) + "x 2 G01 G02\n",     // the first record's count cannot be read: the file ends
+    };
+    for (const std::string& t : texts) {
+        CompactTEQC mp;
+        mp.SetFile(dir.write("m.c2", t));
+        mp.ReadFile();
+        EXPECT_EQ(mp.NEph(), 0);
+        EXPECT_EQ(mp.NObs(), 0);
+        EXPECT_EQ(CompactTEQCTestAccess{mp}.satList().NRow(), 0);
+    }
+}
+
+std::string ErrorFrame(const std::string& msg) { return "\n**** Tarvo: Error -> " + msg + " ****\n     Exiting Tarvo ... \n\n"; }
+
+TEST(CompactTEQC, Errors) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"not COMPACT2", "COMPACT\nT_SAMP 30\nSTART_TIME_MJD 55197\n",
+         ErrorFrame("TEQC COMPACT FILE IS NOT WRITTEN IN VERSION COMPACT2!")},
+        {"no start line", "COMPACT2\nT_SAMP 30\n", ErrorFrame("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE!")},
+        {"start before sampling", "COMPACT2\nSTART_TIME_MJD 55197\nT_SAMP 30\n",
+         ErrorFrame("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE!")},
+        {"satellite field beyond the line", std::string(kHead) + "3 G01 G02 G0\n 1 2 3\n",
+         ErrorFrame("TEQC COMPACT FILE FORMAT ERROR - SATELLITE LIST SHORTER THAN ITS COUNT!")},
+    };
+    for (const Case& c : cases) {
+        const std::string f = dir.write("m.c2", c.text);
+        Captured r = RunCaptured([&] {
+            CompactTEQC mp;
+            mp.SetFile(f);
+            mp.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
+
+    Captured missing = RunCaptured([] {
+        CompactTEQC mp;
+        mp.SetFile("/nonexistent/m.c2");
+    });
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, ErrorFrame("TEQC COMPACT FILE DOES NOT EXISTS!"));
+
+    // A digit position holding a letter gives a number outside 0 to 299: the marking table refuses it.
+    const std::string bad = dir.write("bad.c2", std::string(kHead) + "1 GX1\n    1.0000\n");
+    Captured digits = RunCaptured([&] {
+        CompactTEQC mp;
+        mp.SetFile(bad);
+        mp.ReadFile();
+    });
+    EXPECT_EQ(digits.status, 1);
+    EXPECT_NE(digits.out.find("MATRIX::ERROR"), std::string::npos);
+}
+
+}  // namespace
