@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ResidualFileReader.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,27 @@ Captured RunIn(const std::string& dir, std::vector<std::string> args) {
     });
 }
 
+// The residual file against the recorded one: the layout, satellites, epochs and types exactly, the extended
+// values to 1e-12 m (the last bits of an extended value may differ between machines' maths libraries).
+void ExpectSameResiduals(const std::string& got, const std::string& want) {
+    Reader g{got}, w{want};
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_EQ(ReadSatelliteList(g), ReadSatelliteList(w));
+    const std::vector<Epoch> ge = ReadEpochs(g), we = ReadEpochs(w);
+    ASSERT_EQ(ge.size(), we.size());
+    for (std::size_t i = 0; i < ge.size(); ++i) {
+        EXPECT_EQ(ge[i].day, we[i].day);
+        EXPECT_NEAR(static_cast<double>(ge[i].sec), static_cast<double>(we[i].sec), 1e-9) << "epoch " << i;
+        ASSERT_EQ(ge[i].e.size(), we[i].e.size()) << "epoch " << i;
+        for (std::size_t j = 0; j < ge[i].e.size(); ++j) {
+            EXPECT_EQ(ge[i].e[j].sat, we[i].e[j].sat);
+            EXPECT_EQ(ge[i].e[j].type, we[i].e[j].type);
+            EXPECT_NEAR(static_cast<double>(ge[i].e[j].v), static_cast<double>(we[i].e[j].v), 1e-12)
+                << "epoch " << i << " entry " << j;
+        }
+    }
+}
+
 std::string MaskDate(const std::string& text) {
     return std::regex_replace(text, std::regex("DATE: [0-9]{4}-[0-9]{2}-[0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}"),
                               "DATE: YYYY-MM-DD  hh:mm:ss");
@@ -67,7 +89,7 @@ TEST(Demo, RecordedRun) {
     EXPECT_EQ(MaskDate(r.out), ReadWholeFile(kGolden + "/demo.out"));
     EXPECT_EQ(ReadWholeFile(dir.file("ion.gp")), ReadWholeFile(kGolden + "/demo_ion.gp"));
     EXPECT_EQ(ReadWholeFile(dir.file("dcb.gp")), ReadWholeFile(kGolden + "/demo_dcb.gp"));
-    EXPECT_EQ(ReadWholeFile(dir.file("res.bin")), ReadWholeFile(kGolden + "/demo_res.bin"));
+    ExpectSameResiduals(ReadWholeFile(dir.file("res.bin")), ReadWholeFile(kGolden + "/demo_res.bin"));
     EXPECT_EQ(ReadWholeFile(dir.file("Ambiq.b")), ReadWholeFile(kGolden + "/demo_Ambiq.b"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("Iono.int")));  // the scratch file is removed
 }
