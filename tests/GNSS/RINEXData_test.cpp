@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "GNSS/AmbArcRecord.h"
@@ -255,6 +256,20 @@ TEST(RINEXDataScreenL4, WithoutL4AndUnwritableFile) {
         s.d.SetAmbFile(dir.file("no/such/dir/Ambiq.b"));
         long n = 0;
         s.d.ScreenL4(elev, 0.1L, 15, 0.03L, 0.01L, n);
+    });
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out,
+              "\n#### RINEXData: Error -> AMBIGUITY ARC FILE CAN NOT BE WRITTEN! ####\n     Exiting RINEXData ... \n");
+}
+
+// Arcs that can not be stored (a full device) end the run like a file that can not be opened.
+TEST(RINEXDataScreenL4, ArcFileOnAFullDevice) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    ArcStore a(Grid(20, 30), HeaderLine("    30.000", "INTERVAL"));
+    Captured c = RunCaptured([&] {
+        a.s.d.SetAmbFile("/dev/full");
+        long n = 0;
+        a.s.d.ScreenL4(a.elev, 0.1L, 15, 0.03L, 0.01L, n);
     });
     EXPECT_EQ(c.status, 1);
     EXPECT_EQ(c.out,
