@@ -24,12 +24,13 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails. A report
+# exits with status 86, also inside a forked test child, so it never passes for the program's own exit 1.
 asan-test: deps
 	cmake -S . -B $(ASANBUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON
 	cmake --build $(ASANBUILD) -j $(JOBS)
-	cd $(ASANBUILD) && ASAN_OPTIONS=allocator_may_return_null=1:abort_on_error=0 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASANBUILD) && ASAN_OPTIONS=allocator_may_return_null=1:abort_on_error=0:exitcode=86 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 ctest --output-on-failure -j $(JOBS)
 
 # Builds tarvo and runs it on the bundled sample: the files of sample/ are copied into a fresh temporary
 # working directory (the program writes its scratch and output files there) and tarvo is given the arguments

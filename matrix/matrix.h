@@ -84,7 +84,8 @@ public:
 
     T& operator()(long i) {
         if (c == 0 || r == 0) invError("Operator:   ()\nMatrix is not set: ", r, c);
-        if (i < 0 || i >= r * c) Error("Operator:   ()\nMatrix index not in range: ", i, r * c - 1);
+        // Tested against the block actually held: two negative counts give a positive product but no block.
+        if (i < 0 || i >= Blocked()) Error("Operator:   ()\nMatrix index not in range: ", i, r * c - 1);
         return v[i];
     }
     const T& operator()(long i) const { return const_cast<matrix&>(*this)(i); }

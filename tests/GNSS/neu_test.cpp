@@ -9,8 +9,13 @@
 namespace {
 
 struct NeuSettings {
-    unsigned short unit = neuns::Unit, type = neuns::PrintType;
+    unsigned short ndne = neuns::NDecNE, ndu = neuns::NDecU, wne = neuns::WidthNE, wu = neuns::WidthU,
+                   unit = neuns::Unit, type = neuns::PrintType;
     ~NeuSettings() {
+        neuns::NDecNE = ndne;
+        neuns::NDecU = ndu;
+        neuns::WidthNE = wne;
+        neuns::WidthU = wu;
         neuns::Unit = unit;
         neuns::PrintType = type;
     }
@@ -20,6 +25,12 @@ struct NeuSettings {
 
 TEST(Neu, PrintLayouts) {
     NeuSettings keep;
+    // The program-start settings (other tests of this program, such as the writer's, change them).
+    neuns::NDecNE = neuns::NDecU = 4;
+    neuns::WidthNE = 12;
+    neuns::WidthU = 10;
+    neuns::Unit = 1;
+    neuns::PrintType = 1;
     std::ostringstream start;
     start << neu(1, 2, 3);
     EXPECT_EQ(start.str(), "      1.0000      2.0000    3.0000");

@@ -113,6 +113,10 @@ TEST(Xyz, ProductsAndComparison) {
 
 TEST(Xyz, StreamOutputFollowsTheSettings) {
     XyzSettings keep;
+    // The program-start settings (other tests of this program, such as the writer's, change them).
+    xyzns::NDec = 4;
+    xyzns::Width = 14;
+    xyzns::Unit = 1.0L;
     std::ostringstream os;
     os << xyz(1.5, -2, 3);
     EXPECT_EQ(os.str(), "        1.5000       -2.0000        3.0000");

@@ -28,6 +28,12 @@ TEST(CppCas, Stopwatch) {
     EXPECT_GE(t, 0.0);
     EXPECT_LT(t, 1.0);
     EXPECT_EQ(cas.Stop(), 0.0);
+    // One second of processor time is one second on the stopwatch (the clock's own ticks per second).
+    cas.Start();
+    cas.Pocakaj(1);
+    const double one = cas.Stop();
+    EXPECT_GE(one, 0.99);
+    EXPECT_LT(one, 3.0);
 }
 
 TEST(Angles, DegreesAndRadians) {

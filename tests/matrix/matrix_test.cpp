@@ -38,6 +38,8 @@ TEST(Matrix, AccessErrorsEndTheRunWithTheirFrames) {
          "Operator:   ()\nMatrix index not in range:    -1 -> [    0,    5]\n\n"},
         {"negative sizes take no block", [] { matrix<long double> m(-2, 3); m(0, 0); },
          "Operator:   ()\nRow index not in range:     0 -> [    0,   -3]\n\n"},
+        {"two negative sizes take no block either", [] { matrix<long double> m(-2, -3); m(0); },
+         "Operator:   ()\nMatrix index not in range:     0 -> [    0,    5]\n\n"},
         {"+= with different dimensions",
          [] {
              matrix<long double> a(2, 2, 1.0L), b(2, 3, 1.0L);
