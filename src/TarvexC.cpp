@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "PROGINC/ProgramError.h"
 #include "funkcije/KotnePretvorbe.h"
 
 TarvexC::TarvexC(RINEXHeader& rnxh_, RINEXData& rnxd_, RINEX& rnx_, ClkErr& clkerr_, CompactTEQC& mp1_,
@@ -140,8 +141,17 @@ void TarvexC::StartProg() {
 }
 
 void TarvexC::EndProg() {
+    if (nLostOutput > 0) ProgramError("Tarvo", "NOT EVERY OUTPUT FILE COULD BE WRITTEN!");
     if (!verbose) return;
     std::cerr << "Tarvo" << ": ***** SUCCESFULLY ENDING PROGRAM *****!\n\n\n";
+}
+
+void TarvexC::CloseOutputFile(std::ofstream& f, const std::string& name) {
+    const bool written = f.is_open() && f.good();
+    if (f.is_open()) f.close();
+    if (written && !f.fail()) return;
+    ProgramWarning("Tarvo", "OUTPUT FILE " + name + " CAN NOT BE WRITTEN!");
+    ++nLostOutput;
 }
 
 void Progress(bool verbose, const std::string& text) {

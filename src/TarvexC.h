@@ -3,6 +3,7 @@
 // command line, the processing settings, the per-record arrays of the corrections, the layout of the vector
 // of unknowns, the normal equations and the results. The steps of the run are free functions that read and
 // change its fields directly; they are its friends.
+#include <fstream>
 #include <string>
 
 #include "GNSS/ClkErr.h"
@@ -42,9 +43,14 @@ public:
     TarvexC(const TarvexC&) = delete;
     TarvexC& operator=(const TarvexC&) = delete;
 
-    // Opening and closing banners on standard error, written only with `verbose`.
+    // Opening and closing banners on standard error, written only with `verbose`. A run that could not
+    // write one of its output files ends, after everything else was written, with an error instead.
     void StartProg();
     void EndProg();
+
+    // Closes output file `f` named `name`; when it could not be opened or written, warns on standard
+    // error and remembers it for the end of the run.
+    void CloseOutputFile(std::ofstream& f, const std::string& name);
 
     bool GetVerbose() const { return verbose; }
     bool GetIsMP1() const { return isMP1; }
@@ -99,6 +105,8 @@ private:
     gCRD& acrd;
     GLNSat& glnfc;
     SolidTide& stide;
+
+    long nLostOutput = 0;  // output files that could not be written
 
     // Ellipsoids: eGPS for all receiver geometry; eGLN is not read by any step.
     elipsoid eGPS;

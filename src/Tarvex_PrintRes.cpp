@@ -49,7 +49,7 @@ void PrintRes(TarvexC& gc) {
               << "----------------------" << "\n\n"
               << "  Output residual file : " << gc.resfile << "\n";
 
-    // Not tested: a file that cannot be created loses its writes and the summary still counts.
+    // A file that can not be written is reported when it is closed.
     std::ofstream out(gc.resfile, std::ios::out | std::ios::binary | std::ios::trunc);
     PutI16(out, static_cast<std::int16_t>(nlist));
     for (long j = 0; j < nlist; ++j) PutI16(out, satList(j));
@@ -106,6 +106,6 @@ void PrintRes(TarvexC& gc) {
         }
         k0 += nrec;
     }
-    out.close();
+    gc.CloseOutputFile(out, gc.resfile);
     std::cout << "  #of printed residuals: " << total << "\n\n";
 }

@@ -43,7 +43,7 @@ void PrintResults(TarvexC& gc) {
         << gc.s0apost / sig0 << "         [SQRT]" << setw(10) << setprecision(2) << std::sqrt(gc.s0apost) / sig0
         << "\n\n";
 
-    // DCB file: not tested after opening, its rows are lost when it cannot be created.
+    // DCB file: a file that can not be written is reported when it is closed.
     std::ofstream dcb;
     const bool isDCBFile = gc.isGNUPlotDCB && (gc.ifEstREC || gc.ifEstGPS || gc.ifEstGLN);
     if (isDCBFile) {
@@ -125,7 +125,7 @@ void PrintResults(TarvexC& gc) {
     };
     if (gc.ifEstGPS) satBlock(" SATELLITE GPS DCB VALUES:", 25, -32768, 99, "G", 0);
     if (gc.ifEstGLN) satBlock(" SATELLITE GLONASS DCB VALUES:", 29, 100, 199, "R", 100);
-    if (dcb.is_open()) dcb.close();
+    if (isDCBFile) gc.CloseOutputFile(dcb, gc.gnuplotDCB);
 
     if (gc.ifPhaseObs) {
         out << "  PHASE L4 AMBIGUITIES (REAL VALUES):" << "\n"
@@ -189,6 +189,6 @@ void PrintResults(TarvexC& gc) {
             }
         }
         out << ionRule << "\n\n\n";
-        if (ion.is_open()) ion.close();
+        if (gc.isGNUPlotIon) gc.CloseOutputFile(ion, gc.gnuplotIon);
     }
 }

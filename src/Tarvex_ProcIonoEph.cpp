@@ -36,7 +36,7 @@ void ProcIonoEph(TarvexC& gc) {
     std::cout.setf(std::ios::fixed, std::ios::floatfield);
     std::cout << "ESTIMATION OF EPOCH TO EPOCH IONOSPHERIC DELAY:" << "\n"
               << "-----------------------------------------------" << "\n\n";
-    // Not tested: a file that cannot be opened loses its lines silently.
+    // A file that can not be written is reported when it is closed.
     std::ofstream ion;
     if (gc.isGNUPlotIonEph) {
         ion.open(gc.gnuplotIonEph, std::ios::out | std::ios::trunc);
@@ -131,5 +131,5 @@ void ProcIonoEph(TarvexC& gc) {
     std::cout << " -------------------------------------";
     if (grad) std::cout << "----------------------------------------------";
     std::cout << "\n" << "  #of estimated Iono delays: " << neph << "\n\n";
-    if (ion.is_open()) ion.close();
+    if (gc.isGNUPlotIonEph) gc.CloseOutputFile(ion, gc.gnuplotIonEph);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -304,6 +305,18 @@ TEST(SetIonoIntervals, ScratchFileFailuresEndTheRun) {
     EXPECT_NE(c.err.find("**** Tarvo: Error -> IONOSPHERE INTERVAL FILE Iono.int CAN NOT BE CREATED! ****"),
               std::string::npos)
         << c.err;
+    // A scratch file that takes no bytes (a full device).
+    if (std::filesystem::exists("/dev/full")) {
+        Captured w = RunCaptured([] {
+            IonoRun r(Grid(10, 30), 3600);
+            std::filesystem::create_symlink("/dev/full", r.dir.file("Iono.int"));
+            SetUnknowns(r.gc);
+        });
+        EXPECT_EQ(w.status, 1);
+        EXPECT_NE(w.err.find("**** Tarvo: Error -> IONOSPHERE INTERVAL FILE Iono.int CAN NOT BE WRITTEN! ****"),
+                  std::string::npos)
+            << w.err;
+    }
     // Reading back fewer records than were written.
     TempDir dir;
     const std::string path = dir.write("Iono.int", std::string(12, '\0'));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,6 +107,67 @@ TEST(Demo, RecoversTheIonosphereTheSampleWasMadeWith) {
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("55256     0\\.0 +([0-9.]+) \\+- +[0-9.]+ +([0-9.]+) \\+-")));
     EXPECT_NEAR(std::stod(m[1]), 1.2, 0.05);
     EXPECT_NEAR(std::stod(m[2]), 0.55, 0.03);
+}
+
+// Without a receiver unknown in the demo run, each satellite's estimate carries the receiver's bias too:
+// it comes back as satellite plus receiver bias of sample/truth.txt, within 0.15 m.
+TEST(Demo, RecoversTheSatelliteBiasesTheSampleWasMadeWith) {
+    TempDir dir;
+    for (const char* f : {"demo0600.10o", "demo0600.10n"})
+        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    Captured r = RunIn(dir.path(), SampleArgs());
+    ASSERT_EQ(r.status, 0);
+
+    std::ifstream truth(kSample + "/truth.txt");
+    std::string line;
+    double recP1 = 0, recP2 = 0;
+    std::map<int, std::pair<double, double>> sat;
+    std::smatch m;
+    while (std::getline(truth, line)) {
+        if (std::regex_search(line, m, std::regex("^receiver P1-C1 (\\S+)  P2-C1 (\\S+)"))) {
+            recP1 = std::stod(m[1]);
+            recP2 = std::stod(m[2]);
+        } else if (std::regex_search(line, m, std::regex("^G([0-9]{2}) P1-C1 (\\S+)  P2-C1 (\\S+)"))) {
+            sat[std::stoi(m[1])] = {std::stod(m[2]), std::stod(m[3])};
+        }
+    }
+    ASSERT_EQ(sat.size(), 24u);
+
+    const std::regex row("\n +([0-9]+) +(-?[0-9.]+) \\+- +[0-9.]+ +-?[0-9.]+ \\+- +[0-9.]+ +\\[ *[0-9]+\\] +"
+                         "(-?[0-9.]+) \\+-");
+    int rows = 0;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), row); it != std::sregex_iterator(); ++it) {
+        const int prn = std::stoi((*it)[1]);
+        ASSERT_EQ(sat.count(prn), 1u) << prn;
+        EXPECT_NEAR(std::stod((*it)[2]), sat[prn].first + recP1, 0.15) << "P1-C1 of G" << prn;
+        EXPECT_NEAR(std::stod((*it)[3]), sat[prn].second + recP2, 0.15) << "P2-C1 of G" << prn;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 13);
+}
+
+// Output files that can not be written: the report and the other files still come, then each lost file
+// is named and the run ends with an error instead of reporting success.
+TEST(Demo, UnwritableOutputFilesEndTheRunAfterTheReport) {
+    TempDir dir;
+    for (const char* f : {"demo0600.10o", "demo0600.10n"})
+        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    std::vector<std::string> args = SampleArgs();
+    args.push_back("-gpino/such/dir/ion.gp");
+    args.push_back("-gpddcb.gp");
+    args.push_back("-fpno/such/dir/res.bin");
+    Captured r = RunIn(dir.path(), args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("PHASE L4 AMBIGUITIES"), std::string::npos);
+    EXPECT_NE(r.out.find("  #of printed residuals:"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(dir.file("dcb.gp")), ReadWholeFile(kGolden + "/demo_dcb.gp"));
+    EXPECT_EQ(r.err,
+              "\n#### Tarvo: Warning -> OUTPUT FILE no/such/dir/ion.gp CAN NOT BE WRITTEN! ####\n"
+              "     Continuing Tarvo ... \n\n"
+              "\n#### Tarvo: Warning -> OUTPUT FILE no/such/dir/res.bin CAN NOT BE WRITTEN! ####\n"
+              "     Continuing Tarvo ... \n\n"
+              "\n**** Tarvo: Error -> NOT EVERY OUTPUT FILE COULD BE WRITTEN! ****\n"
+              "     Exiting Tarvo ... \n\n");
 }
 
 }  // namespace
