@@ -69,6 +69,12 @@ void ExpectSameResiduals(const std::string& got, const std::string& want) {
     }
 }
 
+// The sample's observation and navigation files, copied into the run's working directory.
+void CopySampleInto(const TempDir& dir) {
+    for (const char* f : {"demo0600.10o", "demo0600.10n"})
+        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+}
+
 std::string MaskDate(const std::string& text) {
     return std::regex_replace(text, std::regex("DATE: [0-9]{4}-[0-9]{2}-[0-9]{2}  [0-9]{2}:[0-9]{2}:[0-9]{2}"),
                               "DATE: YYYY-MM-DD  hh:mm:ss");
@@ -76,8 +82,7 @@ std::string MaskDate(const std::string& text) {
 
 TEST(Demo, RecordedRun) {
     TempDir dir;
-    for (const char* f : {"demo0600.10o", "demo0600.10n"})
-        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    CopySampleInto(dir);
     std::vector<std::string> args = SampleArgs();
     ASSERT_FALSE(args.empty());
     args.push_back("-gpiion.gp");
@@ -99,8 +104,7 @@ TEST(Demo, RecordedRun) {
 // the first interval's delay and rate come back within a few centimetres.
 TEST(Demo, RecoversTheIonosphereTheSampleWasMadeWith) {
     TempDir dir;
-    for (const char* f : {"demo0600.10o", "demo0600.10n"})
-        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    CopySampleInto(dir);
     Captured r = RunIn(dir.path(), SampleArgs());
     ASSERT_EQ(r.status, 0);
     std::smatch m;
@@ -113,8 +117,7 @@ TEST(Demo, RecoversTheIonosphereTheSampleWasMadeWith) {
 // it comes back as satellite plus receiver bias of sample/truth.txt, within 0.15 m.
 TEST(Demo, RecoversTheSatelliteBiasesTheSampleWasMadeWith) {
     TempDir dir;
-    for (const char* f : {"demo0600.10o", "demo0600.10n"})
-        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    CopySampleInto(dir);
     Captured r = RunIn(dir.path(), SampleArgs());
     ASSERT_EQ(r.status, 0);
 
@@ -150,8 +153,7 @@ TEST(Demo, RecoversTheSatelliteBiasesTheSampleWasMadeWith) {
 // is named and the run ends with an error instead of reporting success.
 TEST(Demo, UnwritableOutputFilesEndTheRunAfterTheReport) {
     TempDir dir;
-    for (const char* f : {"demo0600.10o", "demo0600.10n"})
-        std::filesystem::copy_file(kSample + "/" + f, dir.file(f));
+    CopySampleInto(dir);
     std::vector<std::string> args = SampleArgs();
     args.push_back("-gpino/such/dir/ion.gp");
     args.push_back("-gpddcb.gp");
