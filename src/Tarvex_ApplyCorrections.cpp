@@ -123,6 +123,9 @@ void ApplyDCB(TarvexC& gc) {
             dC1 = kC * D * f.g1;
             dP2 = kC * D * f.gg1;
         }
+        // The satellite's P1-P2 bias (TGD or DCB file) is on both L1 codes: P1 takes it as C1 does, so
+        // that P1-C1 keeps only the P1-C1 bias. The P1-C1 file below turns C1 into P1 and is C1's alone.
+        long double dP1 = dC1;  // m
         if (gc.isP1C1 && gc.RecCodeTrackType != 0) {
             const long double D = gc.p1c1.GetDCBVAL(s);
             if (gc.RecCodeTrackType == 2) {
@@ -134,7 +137,10 @@ void ApplyDCB(TarvexC& gc) {
             }
         }
         // Systems other than GPS and GLONASS have no factors: their corrections stay zero.
-        if (f.g == 0) dC1 = dP2 = 0;
+        if (f.g == 0) dC1 = dP1 = dP2 = 0;
+        if (gc.rnxh.iP1)
+            for (long k = 0; k < nrec; ++k)
+                if (d.sat(k) == s && !d.P1(k).IsNull()) d.P1(k) += dP1;
         if (gc.rnxh.iC1)
             for (long k = 0; k < nrec; ++k)
                 if (d.sat(k) == s && !d.C1(k).IsNull()) d.C1(k) += dC1;

@@ -187,8 +187,9 @@ struct DCBRun {
         ApplyDCB(run.gc);
         err = testing::internal::GetCapturedStderr();
     }
-    // Correction of C1 or P2 of record k (m); records 0-4 are the first epoch, 5-9 the second.
+    // Correction of C1, P1 or P2 of record k (m); records 0-4 are the first epoch, 5-9 the second.
     long double dC1(long k) { return R::col(run.rnxd, "C1")(k).GetObs() - C1orig(k); }
+    long double dP1(long k) { return R::col(run.rnxd, "P1")(k).GetObs() - (C1orig(k) + 10000001.0L); }
     long double dP2(long k) { return R::col(run.rnxd, "P2")(k).GetObs() - (C1orig(k) + 10000002.0L); }
     static long double C1orig(long k) {
         const long double b[] = {20000000.0L, 0.0L, 21000000.0L, 22000000.0L, 23000000.0L};
@@ -197,25 +198,26 @@ struct DCBRun {
 };
 
 TEST(ApplyDCB, CorrectionsBySource) {
+    // P1 takes the P1-P2 part (TGD or P1-P2 file) like C1, never the P1-C1 file's part.
     struct Case {
         const char* name;
         bool gps, gln, nav, p1p2, p1c1;
         short track;
-        long double g01C1, g01P2, r05C1, r05P2;  // m
+        long double g01C1, g01P1, g01P2, r05C1, r05P1, r05P2;  // m
     };
     const long double tgd = -kC * -1.0e-8L;  // first G01 record, not the later one
     const long double p1p2G = kC * 2.0e-9L, p1p2R = kC * -3.0e-9L, p1c1G = kC * 1.0e-9L, p1c1R = kC * 0.5e-9L;
+    const long double g1 = p1p2G * kGPS_1, r1 = p1p2R * kGLN_1;
     const Case cases[] = {
-        {"TGD", true, false, true, false, false, 0, tgd, kGPS_gRatio * tgd, 0, 0},
-        {"P1-P2 replaces TGD", true, true, true, true, false, 0, p1p2G * kGPS_1, p1p2G * kGPS_g, p1p2R * kGLN_1,
+        {"TGD", true, false, true, false, false, 0, tgd, tgd, kGPS_gRatio * tgd, 0, 0, 0},
+        {"P1-P2 replaces TGD", true, true, true, true, false, 0, g1, g1, p1p2G * kGPS_g, r1, r1, p1p2R * kGLN_g},
+        {"P1-C1 with P1P2 receiver", true, true, false, true, true, 0, g1, g1, p1p2G * kGPS_g, r1, r1,
          p1p2R * kGLN_g},
-        {"P1-C1 with P1P2 receiver", true, true, false, true, true, 0, p1p2G * kGPS_1, p1p2G * kGPS_g,
-         p1p2R * kGLN_1, p1p2R * kGLN_g},
-        {"P1-C1 with C1P2 receiver", true, true, false, true, true, 1, p1p2G * kGPS_1 + p1c1G, p1p2G * kGPS_g,
-         p1p2R * kGLN_1 + p1c1R, p1p2R * kGLN_g},
-        {"P1-C1 with C1X2 receiver", true, true, false, true, true, 2, p1p2G * kGPS_1 + p1c1G,
-         p1p2G * kGPS_g + p1c1G, p1p2R * kGLN_1 + p1c1R, p1p2R * kGLN_g + p1c1R},
-        {"P1-C1 alone, C1X2", false, true, false, false, true, 2, 0, 0, p1c1R, p1c1R},
+        {"P1-C1 with C1P2 receiver", true, true, false, true, true, 1, g1 + p1c1G, g1, p1p2G * kGPS_g, r1 + p1c1R,
+         r1, p1p2R * kGLN_g},
+        {"P1-C1 with C1X2 receiver", true, true, false, true, true, 2, g1 + p1c1G, g1, p1p2G * kGPS_g + p1c1G,
+         r1 + p1c1R, r1, p1p2R * kGLN_g + p1c1R},
+        {"P1-C1 alone, C1X2", false, true, false, false, true, 2, 0, 0, 0, p1c1R, 0, p1c1R},
     };
     for (const Case& cs : cases) {
         DCBRun d([&](TarvexC& gc) {
@@ -228,12 +230,15 @@ TEST(ApplyDCB, CorrectionsBySource) {
         });
         for (long k : {0L, 5L}) {  // both epochs
             EXPECT_NEAR(static_cast<double>(d.dC1(k)), static_cast<double>(cs.g01C1), 1e-6) << cs.name;
+            EXPECT_NEAR(static_cast<double>(d.dP1(k)), static_cast<double>(cs.g01P1), 1e-6) << cs.name;
             EXPECT_NEAR(static_cast<double>(d.dP2(k)), static_cast<double>(cs.g01P2), 1e-6) << cs.name;
             EXPECT_NEAR(static_cast<double>(d.dC1(k + 2)), static_cast<double>(cs.r05C1), 1e-6) << cs.name;
+            EXPECT_NEAR(static_cast<double>(d.dP1(k + 2)), static_cast<double>(cs.r05P1), 1e-6) << cs.name;
             EXPECT_NEAR(static_cast<double>(d.dP2(k + 2)), static_cast<double>(cs.r05P2), 1e-6) << cs.name;
             // A missing C1 stays missing; R25 (outside the GLONASS slots) and E11 are not corrected.
             EXPECT_TRUE(R::col(d.run.rnxd, "C1")(k + 1).IsNull()) << cs.name;
             EXPECT_EQ(d.dC1(k + 3), 0.0L) << cs.name;
+            EXPECT_EQ(d.dP1(k + 3), 0.0L) << cs.name;
             EXPECT_EQ(d.dP2(k + 3), 0.0L) << cs.name;
             EXPECT_EQ(d.dC1(k + 4), 0.0L) << cs.name;
             EXPECT_EQ(d.dP2(k + 4), 0.0L) << cs.name;
@@ -523,8 +528,9 @@ TEST(ApplyCorrections, FromTheCommandLineOnARealFile) {
                 static_cast<double>(dC1), 1e-6);
     EXPECT_NEAR(static_cast<double>(R::col(run.rnxd, "P2")(0).GetObs() - R::col(raw.rnxd, "P2")(0).GetObs()),
                 static_cast<double>(dP2), 1e-6);
-    // P1 is never corrected.
-    EXPECT_EQ(R::col(run.rnxd, "P1")(0).GetObs(), R::col(raw.rnxd, "P1")(0).GetObs());
+    // P1 takes the P1-P2 part only.
+    EXPECT_NEAR(static_cast<double>(R::col(run.rnxd, "P1")(0).GetObs() - R::col(raw.rnxd, "P1")(0).GetObs()),
+                static_cast<double>(kC * 3.561e-9L * kGPS_1), 1e-6);
     for (long k = 0; k < run.rnxd.GetNObs(); ++k) {
         const bool gps = R::sat(run.rnxd)(k) < 100;
         EXPECT_EQ(A::ELV(run.gc)(k) != 0.0L, gps) << k;

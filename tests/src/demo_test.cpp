@@ -1,7 +1,6 @@
 // The whole program on the bundled sample: standard output, standard error, exit status and the files it
 // writes, against the recorded run (only the run date is masked).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "ResidualFileReader.h"
+#include "TarvoRun.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -33,19 +33,6 @@ std::vector<std::string> SampleArgs() {
         while (words >> w) args.push_back(w);
     }
     return args;
-}
-
-// Runs tarvo in `dir` with `args`.
-Captured RunIn(const std::string& dir, std::vector<std::string> args) {
-    return RunCaptured([&] {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        std::string exe = TARVO_EXE;
-        std::vector<char*> argv{exe.data()};
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    });
 }
 
 // The residual file against the recorded one: the layout, satellites, epochs and types exactly, the extended
@@ -89,7 +76,7 @@ TEST(Demo, RecordedRun) {
     args.push_back("-gpddcb.gp");
     args.push_back("-fpres.bin");
 
-    Captured r = RunIn(dir.path(), args);
+    Captured r = RunTarvoIn(dir.path(), args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(MaskDate(r.out), ReadWholeFile(kGolden + "/demo.out"));
@@ -105,7 +92,7 @@ TEST(Demo, RecordedRun) {
 TEST(Demo, RecoversTheIonosphereTheSampleWasMadeWith) {
     TempDir dir;
     CopySampleInto(dir);
-    Captured r = RunIn(dir.path(), SampleArgs());
+    Captured r = RunTarvoIn(dir.path(), SampleArgs());
     ASSERT_EQ(r.status, 0);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, std::regex("55256     0\\.0 +([0-9.]+) \\+- +[0-9.]+ +([0-9.]+) \\+-")));
@@ -118,7 +105,7 @@ TEST(Demo, RecoversTheIonosphereTheSampleWasMadeWith) {
 TEST(Demo, RecoversTheSatelliteBiasesTheSampleWasMadeWith) {
     TempDir dir;
     CopySampleInto(dir);
-    Captured r = RunIn(dir.path(), SampleArgs());
+    Captured r = RunTarvoIn(dir.path(), SampleArgs());
     ASSERT_EQ(r.status, 0);
 
     std::ifstream truth(kSample + "/truth.txt");
@@ -136,14 +123,11 @@ TEST(Demo, RecoversTheSatelliteBiasesTheSampleWasMadeWith) {
     }
     ASSERT_EQ(sat.size(), 24u);
 
-    const std::regex row("\n +([0-9]+) +(-?[0-9.]+) \\+- +[0-9.]+ +-?[0-9.]+ \\+- +[0-9.]+ +\\[ *[0-9]+\\] +"
-                         "(-?[0-9.]+) \\+-");
     int rows = 0;
-    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), row); it != std::sregex_iterator(); ++it) {
-        const int prn = std::stoi((*it)[1]);
-        ASSERT_EQ(sat.count(prn), 1u) << prn;
-        EXPECT_NEAR(std::stod((*it)[2]), sat[prn].first + recP1, 0.15) << "P1-C1 of G" << prn;
-        EXPECT_NEAR(std::stod((*it)[3]), sat[prn].second + recP2, 0.15) << "P2-C1 of G" << prn;
+    for (const SatDCBRow& row : SatelliteDCBRows(r.out)) {
+        ASSERT_EQ(sat.count(row.prn), 1u) << row.prn;
+        EXPECT_NEAR(row.p1c1, sat[row.prn].first + recP1, 0.15) << "P1-C1 of G" << row.prn;
+        EXPECT_NEAR(row.p2c1, sat[row.prn].second + recP2, 0.15) << "P2-C1 of G" << row.prn;
         ++rows;
     }
     EXPECT_EQ(rows, 13);
@@ -158,7 +142,7 @@ TEST(Demo, UnwritableOutputFilesEndTheRunAfterTheReport) {
     args.push_back("-gpino/such/dir/ion.gp");
     args.push_back("-gpddcb.gp");
     args.push_back("-fpno/such/dir/res.bin");
-    Captured r = RunIn(dir.path(), args);
+    Captured r = RunTarvoIn(dir.path(), args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("PHASE L4 AMBIGUITIES"), std::string::npos);
     EXPECT_NE(r.out.find("  #of printed residuals:"), std::string::npos);
