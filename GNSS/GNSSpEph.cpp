@@ -4,11 +4,13 @@
 #include <iomanip>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
 #include "GNSS/SolidTide.h"
+#include "GNSS/TimeConverse.h"
 #include "GNSS/neu.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cstringf.h"
@@ -39,6 +41,20 @@ bool ReadPast(const std::string& line) {
 }
 
 [[noreturn]] void FormatError() { ProgramError("Tarvo", "SP3 FILE FORMAT NOT SUPPORTED!"); }
+
+// Epoch of a block's '*' line ("*  yyyy mm dd hh mm ss.ssssssss"); a line that does not hold one is a
+// format error.
+mjd BlockEpoch(const std::string& l) {
+    std::istringstream in(l.substr(1));
+    long y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    long double sec = -1.0L;
+    if (!(in >> y >> mo >> d >> h >> mi >> sec) || y < 1901 || y > 2099 || mo < 1 || mo > 12 || d < 1 ||
+        d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || !(sec >= 0.0L && sec < 61.0L))
+        FormatError();
+    return ymdhms2mjd(ymdhms(static_cast<unsigned short>(y), static_cast<unsigned short>(mo),
+                             static_cast<unsigned short>(d), static_cast<unsigned short>(h),
+                             static_cast<unsigned short>(mi), sec));
+}
 
 }  // namespace
 
@@ -130,6 +146,10 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
         if (!first && ReadPast(l)) continue;         // records of the last satellite of a block
         if (!StartsWith(l, "*")) FormatError();
         first = false;
+        // Epochs are taken from the header's grid; a block off it (a missing or an extra block) would
+        // shift every later epoch.
+        if (std::fabs(BlockEpoch(l) - StartEpoch) > 1e-3L)
+            ProgramError("Tarvo", "SP3 FILE: EPOCH BLOCK NOT ON THE EPOCH GRID OF THE HEADER!");
 
         bool complete = true;
         for (short j = 0; j < nsat;) {

@@ -53,6 +53,9 @@ struct Sp3 {
     long headerEpochs = 20;
     long blocks = 20;
     double interval = 900.0;
+    long skipBlock = -1;  // a block left out of the file
+    // The '*' line of block i; the default is the block's epoch on the grid.
+    std::function<std::string(long i)> epochLine;
     // Data lines of satellite j in block i; the default is the polynomial orbit.
     std::function<std::string(long i, int j)> line;
 
@@ -90,10 +93,11 @@ struct Sp3 {
              "%i    0    0    0    0      0      0      0      0         0\n"
              "/* SYNTHETIC ORBITS FOR THE READER TESTS\n/*\n/*\n/*\n";
         for (long i = 0; i < blocks; ++i) {
+            if (i == skipBlock) continue;
             const long sec = static_cast<long>(i * interval);
             std::snprintf(b, sizeof b, "*  2010  6  %ld %2ld %2ld %11.8f", 1 + sec / 86400, (sec % 86400) / 3600,
                           (sec % 3600) / 60, 0.0);
-            o << b << "\n";
+            o << (epochLine ? epochLine(i) : std::string(b)) << "\n";
             for (int j = 0; j < n; ++j) {
                 if (line) {
                     const std::string s = line(i, j);
@@ -406,6 +410,16 @@ TEST(GNSSpEph, LayoutErrors) {
         {"a block with one line too few",
          [](Sp3& s) {
              s.line = [&s](long i, int j) { return i == 4 && j == 2 ? std::string() : s.Default(i, j); };
+         },
+         "SP3 FILE FORMAT NOT SUPPORTED!"},
+        {"a missing epoch block",
+         [](Sp3& s) {
+             s.skipBlock = 5;
+         },
+         "SP3 FILE: EPOCH BLOCK NOT ON THE EPOCH GRID OF THE HEADER!"},
+        {"an epoch line without its epoch",
+         [](Sp3& s) {
+             s.epochLine = [](long) { return std::string("*"); };
          },
          "SP3 FILE FORMAT NOT SUPPORTED!"},
         {"zero interval", [](Sp3& s) { s.interval = 0.0; }, "SP3 FILE: EPOCH INTERVAL NOT POSITIVE!"},
