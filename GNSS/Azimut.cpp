@@ -1,6 +1,7 @@
 #include "GNSS/Azimut.h"
 
 #include <cmath>
+#include <limits>
 
 long double Azimuth(long double x1, long double y1, long double x2, long double y2) {
     // pi and its multiples as the double values, widened.
@@ -29,5 +30,6 @@ long double Azimuth(long double x1, long double y1, long double x2, long double 
         if (dy == 0) return pi32;
         return std::atan(dx / dy) + pi;
     }
-    return 0;  // an input that is not a number
+    // An input that is not a number has no direction (a satellite at the station).
+    return std::numeric_limits<long double>::quiet_NaN();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GNSS/Azimut.h"
 #include "funkcije/KotnePretvorbe.h"
@@ -70,4 +71,7 @@ TEST(Azimuth, AllQuadrantsAndAxes) {
             << static_cast<double>(r.x2) << " " << static_cast<double>(r.y2);
     EXPECT_GT(Azimuth(0, 0, 2e-14L, 1), 0.0L);  // above the tolerance it is not snapped to 0
     EXPECT_EQ(Azimuth(0, 0, 0, -1), static_cast<long double>(3.141592653589793));
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(Azimuth(0, 0, nan, 1)));
+    EXPECT_TRUE(std::isnan(Azimuth(0, 0, 1, nan)));
 }

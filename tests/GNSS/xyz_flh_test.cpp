@@ -241,6 +241,7 @@ TEST(SatelliteDirection, KnownGeometry) {
     long double E = 0, A = 0;
     SatelliteAzimuthElevation(st, xyzt(st.GetX(), st.GetY(), st.GetZ(), 0), grs, &E, &A);
     EXPECT_TRUE(std::isnan(E));
+    EXPECT_TRUE(std::isnan(A));
 }
 
 TEST(SatelliteDirection, RealStationAndSatellite) {
