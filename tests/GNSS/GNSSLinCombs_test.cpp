@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "support/Capture.h"
 
@@ -96,10 +97,15 @@ TEST(GlonassTables, ChannelValues) {
 }
 
 TEST(GlonassTables, SlotOutsideTheTablesEndsTheRun) {
+    const std::string rule(60, '*');
     for (short prn : {24, -1}) {
         Captured c = RunCaptured([prn] { GLONASSc::SetFrequency(1, prn); });
         EXPECT_EQ(c.status, 1);
-        EXPECT_NE(c.out + c.err, "");
+        char body[80];
+        std::snprintf(body, sizeof body, "Row index not in range: %5d -> [    0,   23]", prn);
+        EXPECT_EQ(c.out, "\n" + rule + "\nMATRIX::ERROR:\n\n\tOperator:   ()\n" + body + "\n\n" + rule +
+                             "\nExiting program...\n\n");
+        EXPECT_EQ(c.err, "");
     }
 }
 
