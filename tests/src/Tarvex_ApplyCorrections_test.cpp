@@ -506,7 +506,7 @@ TEST(ApplyCorrections, FromTheCommandLineOnARealFile) {
     const std::string list = tmp.write("rec.lst", "TPS ODYSSEY_E          2     C1\n                             P2\n");
     std::vector<std::string> args = {"tarvo", "-r" + obs, "-eg" + dir + "/brdc0010.21n", "-es" + dir + "/igs21385.sp3",
                                      "-cb1" + dir + "/P1P22011.DCB", "-cb2" + dir + "/P1C12011.DCB", "-ct" + list,
-                                     "-pcosz"};
+                                     "-pcosz", "-lcode"};
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     TarvexRun raw, run;

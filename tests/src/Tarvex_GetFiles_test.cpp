@@ -237,6 +237,14 @@ TEST(ParseArgumetns, ProgressLines) {
 
 // ---- argument checks ----
 
+// The command line `args` completed with an observation type and an ionosphere interval, which every run
+// needs; the cases without them are the checks' own.
+void ParseRunnable(TarvexC& gc, std::vector<std::string> args) {
+    args.push_back("-lcode");
+    args.push_back("-ii01:00:00");
+    Parse(gc, args);
+}
+
 struct CheckRun {
     TempDir dir;
     std::string obs = dir.write("obs.15o", "x\n");
@@ -251,7 +259,7 @@ struct CheckRun {
 Captured CheckCaptured(const std::vector<std::string>& args) {
     return RunCaptured([&] {
         TarvexRun run;
-        Parse(run.gc, args);
+        ParseRunnable(run.gc, args);
         CheckArgumetns(run.gc);
     });
 }
@@ -294,7 +302,7 @@ TEST(CheckArgumetns, OptionalFilesDroppedWithWarnings) {
     Captured r = RunCaptured([&] {
         TarvexRun run;
         TarvexC& gc = run.gc;
-        Parse(gc, {"-r" + f.obs, "-eg" + f.nav, "-cf" + m, "-mp1" + m, "-mp2" + m, "-ac" + m, "-xION", "-ct" + m});
+        ParseRunnable(gc, {"-r" + f.obs, "-eg" + f.nav, "-cf" + m, "-mp1" + m, "-mp2" + m, "-ac" + m, "-xION", "-ct" + m});
         CheckArgumetns(gc);
         const bool ok = !A::isClkFile(gc) && !A::isMP1(gc) && !A::isMP2(gc) && !A::isAprCrd(gc) && A::isGPS(gc) &&
                         !A::isGLN(gc) && A::isGPSnav(gc) && A::NIonUnkT(gc) == 2 && A::isRCodTrc(gc);
@@ -312,7 +320,7 @@ TEST(CheckArgumetns, ReadableOptionalFilesKept) {
     CheckRun f;
     TarvexRun run;
     TarvexC& gc = run.gc;
-    Parse(gc, {"-r" + f.obs, "-er" + f.gnav, "-cf" + f.any, "-mp1" + f.any, "-mp2" + f.any, "-ac" + f.any,
+    ParseRunnable(gc, {"-r" + f.obs, "-er" + f.gnav, "-cf" + f.any, "-mp1" + f.any, "-mp2" + f.any, "-ac" + f.any,
                "-cb1" + f.any, "-cb2" + f.any, "-cb3" + f.any, "-gf" + f.any, "-xGLN"});
     Captured r = RunCaptured([&] { CheckArgumetns(gc); });
     EXPECT_EQ(r.status, 0);
@@ -329,7 +337,7 @@ TEST(CheckArgumetns, KeyWithoutNameIsNotAFile) {
     CheckRun f;
     TarvexRun run;
     TarvexC& gc = run.gc;
-    Parse(gc, {"-r" + f.obs, "-es" + f.sp3, "-eg", "-cf", "-mp1", "-ac", "-cb2", "-gf", "-xGPS"});
+    ParseRunnable(gc, {"-r" + f.obs, "-es" + f.sp3, "-eg", "-cf", "-mp1", "-ac", "-cb2", "-gf", "-xGPS"});
     Captured r = RunCaptured([&] { CheckArgumetns(gc); });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -343,7 +351,7 @@ TEST(CheckArgumetns, PreciseOrbitsReplaceBroadcast) {
     CheckRun f;
     TarvexRun run;
     TarvexC& gc = run.gc;
-    Parse(gc, {"-r" + f.obs, "-eg" + f.nav, "-es" + f.sp3, "-er" + f.gnav, "-el" + f.rsp3, "-xGPS"});
+    ParseRunnable(gc, {"-r" + f.obs, "-eg" + f.nav, "-es" + f.sp3, "-er" + f.gnav, "-el" + f.rsp3, "-xGPS"});
     Captured r = RunCaptured([&] { CheckArgumetns(gc); });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, Warning("BOTH PRECISE EPHEMERIS AND NAVIGATION FILES FOR GPS SET -> USING ONLY PRECISE "
@@ -383,7 +391,7 @@ TEST(CheckArgumetns, ChoiceOfUnknowns) {
     for (const auto& c : cases) {
         TarvexRun run;
         TarvexC& gc = run.gc;
-        Parse(gc, c.args);
+        ParseRunnable(gc, c.args);
         Captured res = RunCaptured([&] { CheckArgumetns(gc); });
         EXPECT_EQ(res.status, 0);
         EXPECT_EQ(res.err, c.err) << c.args.back();
@@ -400,7 +408,7 @@ TEST(CheckArgumetns, ChoiceOfUnknowns) {
 TEST(CheckArgumetns, ProgressLines) {
     CheckRun f;
     TarvexRun run;
-    Parse(run.gc, {"-r" + f.obs, "-eg" + f.nav, "-xREC"});
+    ParseRunnable(run.gc, {"-r" + f.obs, "-eg" + f.nav, "-xREC"});
     A::verbose(run.gc) = true;
     Captured r = RunCaptured([&] { CheckArgumetns(run.gc); });
     EXPECT_EQ(r.status, 0);
@@ -414,6 +422,36 @@ TEST(CheckArgumetns, ProgressLines) {
               "Tarvo::SetFiles():         A-priori coordinate file!\n"
               "Tarvo::SetFiles():         GLONASS frequency channel file!\n"
               "Tarvo::SetFiles():         Type of unknowns in estimation!!\n");
+}
+
+TEST(CheckArgumetns, RunsWithoutAResultEndAtTheChecks) {
+    CheckRun f;
+    const std::string r = "-r" + f.obs, eg = "-eg" + f.nav;
+    struct Case {
+        std::vector<std::string> args;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {{r, eg, "-xREC"}, "NO TYPE OF OBSERVATIONS SET [ use -l[CODE|PHASE] ]!"},
+        {{r, eg, "-lcode", "-xREC,ION"}, "IONOSPHERE DELAY TIME INTERVAL NOT SET [ use -iiHH:MM:SS ]!"},
+        {{r, eg, "-lphase", "-xION", "-ii00:00:00"}, "IONOSPHERE DELAY TIME INTERVAL NOT SET [ use -iiHH:MM:SS ]!"},
+    };
+    for (const auto& c : cases) {
+        Captured res = RunCaptured([&] {
+            TarvexRun run;
+            Parse(run.gc, c.args);
+            CheckArgumetns(run.gc);
+        });
+        EXPECT_EQ(res.status, 1) << c.msg;
+        EXPECT_EQ(res.err, Error(c.msg)) << c.msg;
+    }
+    // Without the ionosphere as an unknown no interval is needed.
+    Captured ok = RunCaptured([&] {
+        TarvexRun run;
+        Parse(run.gc, {r, eg, "-lcode", "-xREC"});
+        CheckArgumetns(run.gc);
+    });
+    EXPECT_EQ(ok.status, 0) << ok.err;
 }
 
 }  // namespace
