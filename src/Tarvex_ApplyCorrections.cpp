@@ -138,15 +138,13 @@ void ApplyDCB(TarvexC& gc) {
         }
         // Systems other than GPS and GLONASS have no factors: their corrections stay zero.
         if (f.g == 0) dC1 = dP1 = dP2 = 0;
-        if (gc.rnxh.iP1)
-            for (long k = 0; k < nrec; ++k)
-                if (d.sat(k) == s && !d.P1(k).IsNull()) d.P1(k) += dP1;
-        if (gc.rnxh.iC1)
-            for (long k = 0; k < nrec; ++k)
-                if (d.sat(k) == s && !d.C1(k).IsNull()) d.C1(k) += dC1;
-        if (gc.rnxh.iP2)
-            for (long k = 0; k < nrec; ++k)
-                if (d.sat(k) == s && !d.P2(k).IsNull()) d.P2(k) += dP2;
+        // Only present values of the codes the header lists are corrected.
+        for (long k = 0; k < nrec; ++k) {
+            if (d.sat(k) != s) continue;
+            if (gc.rnxh.iP1 && !d.P1(k).IsNull()) d.P1(k) += dP1;
+            if (gc.rnxh.iC1 && !d.C1(k).IsNull()) d.C1(k) += dC1;
+            if (gc.rnxh.iP2 && !d.P2(k).IsNull()) d.P2(k) += dP2;
+        }
     }
 }
 
