@@ -129,6 +129,9 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
         slot[j].wholeField = hd.obs(j) == 13;  // S5 is read from its whole field
     }
 
+    // Smallest spacing of two epochs of one day (s); -1 while there is none.
+    float minSpacing = -1.0f;
+
     // Line buffers reused for every epoch, so that reading allocates nothing per record.
     std::string line, sats, record;
     sats.reserve(36 * 4);
@@ -154,6 +157,9 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
         if (ie > 0) {
             const float dt = static_cast<float>(std::fabs(rd.epoch(ie).GetSecond() - rd.epoch(ie - 1).GetSecond()));
             if (dt >= 0.001f && (hd.GetInterval() <= 0 || dt < hd.GetInterval())) hd.SetInterval(dt);
+            if (dt >= 0.001f && rd.epoch(ie).GetMJDay() == rd.epoch(ie - 1).GetMJDay() &&
+                (minSpacing < 0 || dt < minSpacing))
+                minSpacing = dt;
         }
         ++ie;
 
@@ -188,6 +194,10 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
         }
     }
     if (ie != rd.nepochall || k != rd.nsatall) rd.RINEXDataError(kInconsistent);
+    // A header interval that no spacing of the data comes near (a decimated file that kept its original
+    // INTERVAL record) would cut every L4 arc at each epoch: the data's own smallest spacing holds then.
+    if (minSpacing > 0 && hd.GetInterval() > 0 && hd.GetInterval() + kArcGapMargin < minSpacing)
+        hd.SetInterval(minSpacing);
 
     const matrix<unsigned short> seen = UniqList(present);
     rd.satList.Resize(seen.NRow() - 1);

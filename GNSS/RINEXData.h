@@ -15,6 +15,9 @@
 
 class RINEX;
 
+// An L4 arc goes on over a spacing of at most the interval plus this margin (s).
+constexpr double kArcGapMargin = 0.7;
+
 class RINEXData {
 public:
     explicit RINEXData(RINEXHeader& rheadi);

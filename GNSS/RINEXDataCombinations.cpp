@@ -173,7 +173,7 @@ void RINEXData::ScreenArcs(const matrix<gnssobs>& col, bool present, matrix<long
                            const std::function<long double(short, long double)>& jumpMax, long& NAmbAll) {
     NAmbAll = 0;
     long nshort = 0;
-    const long double MaxTimeGap = static_cast<long double>(rhead.interval) + static_cast<long double>(0.7);
+    const long double MaxTimeGap = static_cast<long double>(rhead.interval) + static_cast<long double>(kArcGapMargin);
 
     std::ofstream out(AmbFile, std::ios::binary | std::ios::trunc);
     if (!out) RINEXDataError("AMBIGUITY ARC FILE CAN NOT BE WRITTEN!");

@@ -210,6 +210,11 @@ TEST(RINEX, IntervalRule) {
         {"only a repeated epoch", HeaderLine("    30.000", "INTERVAL"), {0, 0}, 30.0f},
         {"midnight leaves the interval", "", {86340, 86370, 86400, 86430}, 30.0f},
         {"two epochs across midnight", "", {86370, 86400}, 86370.0f},
+        {"header below every spacing: data at 30", HeaderLine("     1.000", "INTERVAL"), {0, 30, 60, 120}, 30.0f},
+        {"header below every spacing: data at 60", HeaderLine("    30.000", "INTERVAL"), {0, 60, 120}, 60.0f},
+        {"header 30, two epochs across midnight", HeaderLine("    30.000", "INTERVAL"), {86370, 86400}, 30.0f},
+        {"header 30, data 1", HeaderLine("    30.000", "INTERVAL"), {0, 1, 2}, 1.0f},
+        {"header 30, data a little off its grid", HeaderLine("    30.000", "INTERVAL"), {0, 30.0005, 60.001}, 30.0f},
     };
     for (const Case& c : cases) {
         std::string text = MinimalHeader({"C1"}, c.headerRecord);
