@@ -28,6 +28,11 @@ void RINEX::CountRec() {
     // see the same number of observation types.
     RINEXHeader types;
     types.ReadHeader(in, false);
+    // Only RINEX 2 observation files are read; a file that says otherwise is refused here instead of
+    // failing later on lines the reader does not know.
+    if (types.type != 0 && types.type != 'O' && types.type != 'o')
+        RINEXError("RINEX FILE IS NOT AN OBSERVATION FILE!");
+    if (types.version >= 3.0f) RINEXError("RINEX VERSION 3 AND LATER NOT SUPPORTED!");
     const unsigned short nobs = types.GetNObs();
     const long nlines = ObsLinesPerSat(nobs);
 

@@ -266,6 +266,22 @@ TEST(RINEX, Errors) {
     c = ReadCaptured(MinimalHeader({"C1"}) + EpochLine(15, 3, 15, 0, 0, 60, '0', {"G01"}) + ObsLines({Field(2.0e7)}));
     EXPECT_EQ(c.status, 1);
     EXPECT_NE(c.out.find("SECOND not valid"), std::string::npos);
+
+    // Files that are not RINEX 2 observation files are refused by their first header record.
+    const std::string body = TypesLines({"C1"}) + HeaderLine("", "END OF HEADER") +
+                             EpochLine(15, 3, 15, 0, 0, 0, '0', {"G01"}) + ObsLines({Field(2.0e7)});
+    const struct {
+        const char* record;
+        const char* error;
+    } refused[] = {
+        {"     3.01           OBSERVATION DATA    M (MIXED)", "RINEX VERSION 3 AND LATER NOT SUPPORTED!"},
+        {"     2.11           N: GPS NAV DATA", "RINEX FILE IS NOT AN OBSERVATION FILE!"},
+    };
+    for (const auto& r : refused) {
+        c = ReadCaptured(HeaderLine(r.record, "RINEX VERSION / TYPE") + body);
+        EXPECT_EQ(c.status, 1) << r.error;
+        EXPECT_EQ(c.out, std::string("\n#### RINEX: Error -> ") + r.error + " ####\n     Exiting RINEX ... \n");
+    }
 }
 
 TEST(RINEX, SecondPassStaysWithinTheCountsOfTheFirst) {
