@@ -221,6 +221,11 @@ void CheckArgumetns(TarvexC& gc) {
     DropUnnamed(gc.dcbp2c2file, gc.isP2C2);
     DropUnnamed(gc.aprcrdfile, gc.isAprCrd);
     DropUnnamed(gc.glnfreqch, gc.isGLNfrch);
+    // Output keys without a name ask for nothing to be written.
+    DropUnnamed(gc.resfile, gc.ifPrintRes);
+    DropUnnamed(gc.gnuplotIon, gc.isGNUPlotIon);
+    DropUnnamed(gc.gnuplotIonEph, gc.isGNUPlotIonEph);
+    DropUnnamed(gc.gnuplotDCB, gc.isGNUPlotDCB);
 
     Progress(v, "::SetFiles(): CHECKING INPUT ARGUMETNS!");
 

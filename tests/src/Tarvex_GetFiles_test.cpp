@@ -337,13 +337,16 @@ TEST(CheckArgumetns, KeyWithoutNameIsNotAFile) {
     CheckRun f;
     TarvexRun run;
     TarvexC& gc = run.gc;
-    ParseRunnable(gc, {"-r" + f.obs, "-es" + f.sp3, "-eg", "-cf", "-mp1", "-ac", "-cb2", "-gf", "-xGPS"});
+    ParseRunnable(gc, {"-r" + f.obs, "-es" + f.sp3, "-eg", "-cf", "-mp1", "-ac", "-cb2", "-gf", "-xGPS", "-fp",
+                       "-gpi", "-gpe", "-gpd"});
     Captured r = RunCaptured([&] { CheckArgumetns(gc); });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     CheckArgumetns(gc);
     EXPECT_FALSE(A::isGPSnav(gc) || A::isClkFile(gc) || A::isMP1(gc) || A::isAprCrd(gc) || A::isP1C1(gc) ||
                  A::isGLNfrch(gc));
+    // Output keys without a name write nothing.
+    EXPECT_FALSE(A::ifPrintRes(gc) || A::isGNUPlotIon(gc) || A::isGNUPlotIonEph(gc) || A::isGNUPlotDCB(gc));
     EXPECT_TRUE(A::isGpEph(gc) && A::isGPS(gc));
 }
 
