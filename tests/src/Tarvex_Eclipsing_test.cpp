@@ -39,6 +39,15 @@ TEST(WindUp, SignAndWholeTurns) {
         EXPECT_NEAR(D(WindUpContinued(c.w, c.wOld)), D(c.want), 1e-15) << c.w << " " << c.wOld;
 }
 
+// A satellite exactly at the zenith of a receiver whose dipoles point north and east leaves the receiver
+// no effective dipole (D = 0): the wind-up is not a number, and the step passes such a record over.
+TEST(WindUp, SatelliteAtTheZenithHasNoWindUp) {
+    const xyz rec(6378137.0L, 0, 0), north(0, 0, 1), east(0, 1, 0);
+    const xyz sat(26560000.0L, 0, 0), sun(0, 1.496e11L, 0);
+    EXPECT_FALSE(std::isfinite(WindUpCycles(sat, rec, sun, north, east)));
+    EXPECT_TRUE(std::isfinite(WindUpCycles(xyz(26000000.0L, 5000000.0L, 0), rec, sun, north, east)));
+}
+
 TEST(WindUp, PublishedDipoleModel) {
     // Reference values from an independent computation (double precision) of the published dipole model
     // with the line of sight from satellite to receiver: D' = x' - k(k.x') - k x y', D = x - k(k.x) + k x y,
