@@ -22,6 +22,7 @@
 #include "GNSS/gCRD.h"
 #include "GNSS/neu.h"
 #include "GNSS/xyz.h"
+#include "matrix/SparseMatrix.h"
 #include "matrix/matrix.h"
 #include "teqc/CompactTEQC.h"
 
@@ -248,9 +249,9 @@ private:
     matrix<bool> ifOP1C1;
     matrix<bool> ifOP2C1;
     matrix<bool> ifOL4;
-    matrix<long double> Nall;
+    SparseMatrix Nall;          // normal matrix, bordered by the continuity constraints
     matrix<long double> tall;
-    matrix<long double> QxxAll;
+    matrix<long double> QxxAll;  // diagonal of the inverse of the last normal matrix, one row per unknown
     matrix<long double> xAll;
     matrix<long double> xNoC;  // not used
     long double vtPv;

@@ -308,12 +308,8 @@ void CheckArgumetns(TarvexC& gc) {
         gc.ifEstIGrad = false;
         ProgramWarning(Prog, "NO IONOSPHERE PARAMETERS ESTIMATION (IONO GRADIENTS UNKNOWNS UNSET)!");
     }
-    // Runs that can not give a result end here, not after the estimation: without an observation type
-    // nothing is observed, and without an interval every epoch is an interval of its own whose last rate
-    // no observation or constraint determines (the normal matrix, thousands of rows for a day, is singular).
+    // A run without an observation type observes nothing: it ends here, not after an empty estimation.
     if (!gc.ifCodeObs && !gc.ifPhaseObs) ProgramError(Prog, "NO TYPE OF OBSERVATIONS SET [ use -l[CODE|PHASE] ]!");
-    if (gc.ifEstION && !(gc.IonoInterval > 0))
-        ProgramError(Prog, "IONOSPHERE DELAY TIME INTERVAL NOT SET [ use -iiHH:MM:SS ]!");
     gc.NIonUnkT = 0;
     if (gc.ifEstION) gc.NIonUnkT += 2;
     if (gc.ifEstIGrad) gc.NIonUnkT += 2;

@@ -20,7 +20,7 @@ void PrintResults(TarvexC& gc) {
     const long double sig0 = 1.0L;  // a-priori standard deviation of unit weight
     // A delay in metres times this is the same delay in microseconds (the report's "msec" columns).
     const long double M2msec = 1.0L / 299.792458L;
-    auto sigma = [&](long k) { return std::sqrt(gc.s0apost * gc.QxxAll(k, k)); };
+    auto sigma = [&](long k) { return std::sqrt(gc.s0apost * gc.QxxAll(k)); };
     auto rule = [](const char* lead, int n) { return std::string(lead) + std::string(static_cast<size_t>(n), '-'); };
 
     if (gc.verbose) std::cerr << "Tarvo" << "::PrintResults():         Printing results to STDOUT!" << "\n";

@@ -13,6 +13,7 @@
 #include "funkcije/KotnePretvorbe.h"
 #include "matrix/inv.h"
 #include "matrix/matrixOperators.h"
+#include "src/NormalSolver.h"
 #include "src/TarvexC.h"
 
 void GetIndexSatDCB(short& prn, matrix<short>& prnList, matrix<long>& ixbSAT, long& nsat, long& ixp1c1,
@@ -34,11 +35,9 @@ void GetAmbIndex(short& prn, long& ieph, matrix<long>& AI, matrix<short>& AP, lo
         }
 }
 
-void ResetNS(matrix<long double>& N, matrix<long double>& t, long& n) {
-    for (long i = 0; i < n; ++i) {
-        t(i) = 0.0L;
-        for (long j = 0; j < n; ++j) N(i, j) = 0.0L;
-    }
+void ResetNS(SparseMatrix& N, matrix<long double>& t, long& n) {
+    for (long i = 0; i < n; ++i) t(i) = 0.0L;
+    N.ClearLeading(n);
 }
 
 long double PartNorm(matrix<long double>& x, long& n) {
@@ -149,13 +148,15 @@ void CountBySystem(short sat, long& gps, long& glonass, long n) {
         glonass += n;
 }
 
-// The non-zero coefficients of one observation: at most two DCBs and four ionosphere unknowns.
+// The non-zero coefficients of one observation: at most two DCBs and four ionosphere unknowns. An
+// unknown that is not estimated (index -1) or whose coefficient is 0 (the rate at an interval's first
+// epoch) is not an entry: it gets no product and no count.
 struct ObsRow {
     long ix[6];
     long double a[6];
     int n = 0;
     void Add(long i, long double c) {
-        if (i < 0) return;
+        if (i < 0 || c == 0.0L) return;
         ix[n] = i;
         a[n] = c;
         ++n;
@@ -163,21 +164,21 @@ struct ObsRow {
 };
 
 // Adds (sign +1) or removes (sign -1) the own share of one observation with misclosure f and weight p.
-void OwnShare(matrix<long double>& N, matrix<long double>& t, const ObsRow& r, long double f, long double p,
+void OwnShare(SparseMatrix& N, matrix<long double>& t, const ObsRow& r, long double f, long double p,
               long double sign) {
     for (int u = 0; u < r.n; ++u) {
-        for (int w = 0; w < r.n; ++w) N(r.ix[u], r.ix[w]) += sign * p * r.a[u] * r.a[w];
+        for (int w = 0; w < r.n; ++w) N.Add(r.ix[u], r.ix[w], sign * p * r.a[u] * r.a[w]);
         t(r.ix[u]) += sign * p * f * r.a[u];
     }
 }
 
 // Adds or removes the cross share of a code pair (off-diagonal weight pc).
-void CrossShare(matrix<long double>& N, matrix<long double>& t, const ObsRow& r1, const ObsRow& r2,
+void CrossShare(SparseMatrix& N, matrix<long double>& t, const ObsRow& r1, const ObsRow& r2,
                 long double f1, long double f2, long double pc, long double sign) {
     for (int u = 0; u < r1.n; ++u)
         for (int w = 0; w < r2.n; ++w) {
-            N(r1.ix[u], r2.ix[w]) += sign * pc * r1.a[u] * r2.a[w];
-            N(r2.ix[w], r1.ix[u]) += sign * pc * r1.a[u] * r2.a[w];
+            N.Add(r1.ix[u], r2.ix[w], sign * pc * r1.a[u] * r2.a[w]);
+            N.Add(r2.ix[w], r1.ix[u], sign * pc * r1.a[u] * r2.a[w]);
         }
     for (int u = 0; u < r1.n; ++u) t(r1.ix[u]) += sign * pc * f2 * r1.a[u];
     for (int w = 0; w < r2.n; ++w) t(r2.ix[w]) += sign * pc * f1 * r2.a[w];
@@ -296,23 +297,26 @@ void ProcIono(TarvexC& gc) {
             }
     };
 
-    // Inverts the normal matrix, solves and derives the statistics. A system without any unknown or
-    // constraint has nothing to invert (and the inverse would refuse an empty matrix).
+    // Solves the normal equations by their structure and derives the statistics. A system without any
+    // unknown or constraint has nothing to solve.
+    NormalSolver solver;
     auto solve = [&]() {
         if (nSys > 0) {
-            // The inverse tests no pivot of a one-row matrix: a vanished single diagonal (all the
-            // observations of the only unknown rejected) is tested here against the same threshold.
-            if (nSys == 1 && !(std::fabs(gc.Nall(0, 0)) >= invns::thres)) ProgramError("Tarvo", SingularMessage);
-            invns::IsSingular = false;
-            gc.QxxAll = inv(gc.Nall, -1);
-            if (invns::IsSingular) ProgramError("Tarvo", SingularMessage);
-            gc.xAll = gc.QxxAll * gc.tall;
+            if (!solver.Factor(gc.Nall, gc.NUnk, gc.NUnkDCB + gc.nAmb, gc.NIonUnkT))
+                ProgramError("Tarvo", SingularMessage);
+            solver.Solve(gc.tall, gc.xAll);
         } else {
-            gc.QxxAll.Resize(0, 0);
             gc.xAll.Resize(0, 0);
         }
         gc.NRed = static_cast<long double>(gc.nIonoConst) + static_cast<long double>(gc.NObs - gc.NUnk);
         gc.s0apost = gc.vtPv / gc.NRed;
+    };
+    // The standard deviations of the report come from the diagonal of the last inverse.
+    auto keepInverseDiagonal = [&]() {
+        if (nSys > 0)
+            gc.QxxAll = solver.InverseDiagonal();
+        else
+            gc.QxxAll.Resize(0, 0);
     };
 
     if (gc.verbose) std::cerr << "Tarvo" << "::ProcIono(): DETERMINING IONO DELAY AND DCB VALUES!" << "\n";
@@ -405,7 +409,7 @@ void ProcIono(TarvexC& gc) {
         if (gc.verbose) std::cerr << back6 << std::setw(4) << 100 << " %" << "\n";
 
         for (long u = 0; u < gc.NUnk; ++u)
-            if (gc.ObsPerUnk(u) == 0) gc.Nall(u, u) = 1.0L;
+            if (gc.ObsPerUnk(u) == 0) gc.Nall.Set(u, u, 1.0L);
         solve();
         dcorr = nSys > 0 ? PartNorm(gc.xAll, gc.NUnk) : 0.0L;
         update();
@@ -415,7 +419,10 @@ void ProcIono(TarvexC& gc) {
     gc.IterThresFin = static_cast<double>(dcorr);
     DoneBlock(gc.NObs, gc.NUnk, gc.NObsOutl, gc.s0apost);
 
-    if (!gc.isThresBlunder && !gc.isThresBlunderL4) return;
+    if (!gc.isThresBlunder && !gc.isThresBlunderL4) {
+        keepInverseDiagonal();
+        return;
+    }
 
     // Outlier phase: residuals at the updated unknowns; rejected observations leave the normal
     // equations of the last iteration by the reverse of their accumulation, then one more solution.
@@ -479,6 +486,7 @@ void ProcIono(TarvexC& gc) {
     });
     if (gc.verbose) std::cerr << gc.NObsOutl << " OUTLIERS!" << "\n";
     solve();
+    keepInverseDiagonal();
     update();
     DoneBlock(gc.NObs, gc.NUnk, gc.NObsOutl, gc.s0apost);
 }

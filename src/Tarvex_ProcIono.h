@@ -8,6 +8,7 @@
 // unknown is minus the derivative of the computed value, and the solution is added to the unknowns.
 // The ionospheric unknowns are vertical delays at the single layer for GPS L1, m (rates in m/h).
 #include "GNSS/mjd.h"
+#include "matrix/SparseMatrix.h"
 #include "matrix/matrix.h"
 
 class TarvexC;
@@ -23,7 +24,7 @@ void GetIndexSatDCB(short& prn, matrix<short>& prnList, matrix<long>& ixbSAT, lo
 // -1 (and k = namb) when there is none.
 void GetAmbIndex(short& prn, long& ieph, matrix<long>& AI, matrix<short>& AP, long& namb, long& iamb, long& k);
 // Clears the leading n rows and columns of N and the first n elements of t (the constraint rows stay).
-void ResetNS(matrix<long double>& N, matrix<long double>& t, long& n);
+void ResetNS(SparseMatrix& N, matrix<long double>& t, long& n);
 // Euclidean norm of the first n elements of x.
 long double PartNorm(matrix<long double>& x, long& n);
 

@@ -205,7 +205,7 @@ void SetIonoIntervals(TarvexC& gc, long& /*ix*/) {
         }
     }
     gc.NUnk = gc.NUnkDCB + gc.nAmb + gc.nIonoUnk;
-    gc.Nall.Resize(gc.NUnk + nconst, gc.NUnk + nconst, 0.0L);
+    gc.Nall.Resize(gc.NUnk + nconst);
     gc.tall.Resize(gc.NUnk + nconst, 1, 0.0L);
 
     // Constraint row r: a0(k-1) + a1(k-1) dt - a0(k) = 0, dt in hours between the intervals' first epochs.
@@ -217,9 +217,13 @@ void SetIonoIntervals(TarvexC& gc, long& /*ix*/) {
         const long r = gc.NUnk + c;
         const long j = gc.NUnkDCB + gc.nAmb + gc.NIonUnkT * (k - 1);
         const long double dt = (d.epoch(ind(k, 0)) - d.epoch(ind(k - 1, 0))) / 3600;
-        gc.Nall(r, j) = gc.Nall(j, r) = 1;
-        gc.Nall(r, j + 1) = gc.Nall(j + 1, r) = dt;
-        gc.Nall(r, j + gc.NIonUnkT) = gc.Nall(j + gc.NIonUnkT, r) = -1;
+        auto tie = [&](long col, long double v) {
+            gc.Nall.Set(r, col, v);
+            gc.Nall.Set(col, r, v);
+        };
+        tie(j, 1);
+        tie(j + 1, dt);
+        tie(j + gc.NIonUnkT, -1);
         ++c;
     }
     gc.nIonoConst = c;
@@ -256,7 +260,7 @@ void SetUnknowns(TarvexC& gc) {
     gc.xION.Resize(gc.nIono, 2, 0.0L);
     if (gc.ifEstIGrad) gc.xIGRAD.Resize(gc.nIono, 2, 0.0L);
     if (!gc.ifEstION) {
-        gc.Nall.Resize(gc.NUnk, gc.NUnk, 0.0L);
+        gc.Nall.Resize(gc.NUnk);
         gc.tall.Resize(gc.NUnk, 1, 0.0L);
     }
     gc.ObsPerUnk.Resize(gc.NUnk, 1, 0L);

@@ -152,7 +152,7 @@ struct IonoTestProblem {
         const long nConst = (ion && tieIntervals) ? nIono - 1 : 0;
         A::nIonoConst(gc) = nConst;
         const long nSys = A::NUnk(gc) + nConst;
-        A::Nall(gc).Resize(nSys, nSys, 0.0L);
+        A::Nall(gc).Resize(nSys);
         A::tall(gc).Resize(nSys, 1, 0.0L);
         A::IonoEstInd(gc).Resize(nIono, 2, 0L);
         ionTruth.assign(static_cast<std::size_t>(std::max(nIono, 1L)), {a0, a1, gE, gN});
@@ -167,9 +167,10 @@ struct IonoTestProblem {
             if (tieIntervals) {
                 const long r = A::NUnk(gc) + k - 1;
                 const long j = A::NUnkDCB(gc) + A::nAmb(gc) + nt * (k - 1);
-                A::Nall(gc)(r, j) = A::Nall(gc)(j, r) = 1.0L;
-                A::Nall(gc)(r, j + 1) = A::Nall(gc)(j + 1, r) = dt;
-                A::Nall(gc)(r, j + nt) = A::Nall(gc)(j + nt, r) = -1.0L;
+                for (const auto& [col, v] : {std::pair<long, long double>{j, 1.0L}, {j + 1, dt}, {j + nt, -1.0L}}) {
+                    A::Nall(gc).Set(r, col, v);
+                    A::Nall(gc).Set(col, r, v);
+                }
             }
         }
         A::xP1C1(gc) = A::xP2C1(gc) = 0.0L;

@@ -430,31 +430,24 @@ TEST(CheckArgumetns, ProgressLines) {
 TEST(CheckArgumetns, RunsWithoutAResultEndAtTheChecks) {
     CheckRun f;
     const std::string r = "-r" + f.obs, eg = "-eg" + f.nav;
-    struct Case {
-        std::vector<std::string> args;
-        const char* msg;
-    };
-    const Case cases[] = {
-        {{r, eg, "-xREC"}, "NO TYPE OF OBSERVATIONS SET [ use -l[CODE|PHASE] ]!"},
-        {{r, eg, "-lcode", "-xREC,ION"}, "IONOSPHERE DELAY TIME INTERVAL NOT SET [ use -iiHH:MM:SS ]!"},
-        {{r, eg, "-lphase", "-xION", "-ii00:00:00"}, "IONOSPHERE DELAY TIME INTERVAL NOT SET [ use -iiHH:MM:SS ]!"},
-    };
-    for (const auto& c : cases) {
-        Captured res = RunCaptured([&] {
-            TarvexRun run;
-            Parse(run.gc, c.args);
-            CheckArgumetns(run.gc);
-        });
-        EXPECT_EQ(res.status, 1) << c.msg;
-        EXPECT_EQ(res.err, Error(c.msg)) << c.msg;
-    }
-    // Without the ionosphere as an unknown no interval is needed.
-    Captured ok = RunCaptured([&] {
+    Captured res = RunCaptured([&] {
         TarvexRun run;
-        Parse(run.gc, {r, eg, "-lcode", "-xREC"});
+        Parse(run.gc, {r, eg, "-xREC"});
         CheckArgumetns(run.gc);
     });
-    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(res.status, 1);
+    EXPECT_EQ(res.err, Error("NO TYPE OF OBSERVATIONS SET [ use -l[CODE|PHASE] ]!"));
+    // Without -ii every epoch is an interval of its own: the ionosphere is estimated at the default.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{r, eg, "-lcode", "-xREC,ION"}, {r, eg, "-lphase", "-xION", "-ii00:00:00"}}) {
+        Captured ok = RunCaptured([&] {
+            TarvexRun run;
+            Parse(run.gc, args);
+            CheckArgumetns(run.gc);
+            if (!A::ifEstION(run.gc) || A::NIonUnkT(run.gc) != 2) std::exit(3);
+        });
+        EXPECT_EQ(ok.status, 0) << args[2] << ok.err;
+    }
 }
 
 }  // namespace

@@ -49,8 +49,7 @@ void Solution(TarvexRun& run) {
     A::NObsOutl(gc) = 3;
     A::s0apost(gc) = 4.0L;
     A::NUnk(gc) = 15;
-    A::QxxAll(gc).Resize(15, 15, 0.0L);
-    for (long k = 0; k < 15; ++k) A::QxxAll(gc)(k, k) = 0.0025L;
+    A::QxxAll(gc).Resize(15, 1, 0.0025L);
     A::ObsPerUnk(gc).Resize(15, 1, 0L);
     const long opu[15] = {500, 480, 40, 38, 0, 20, 20, 2, 2, 1, 3, 300, 300, 300, 300};
     for (long k = 0; k < 15; ++k) A::ObsPerUnk(gc)(k) = opu[k];

@@ -83,7 +83,10 @@ TEST(ProcIono, HelperFunctions) {
     }
 
     // Only the leading block is cleared; the norm leaves out the constraint multipliers.
-    matrix<long double> N(3, 3, 2.0L), t(3, 1, 5.0L);
+    SparseMatrix N(3);
+    for (long i = 0; i < 3; ++i)
+        for (long j = 0; j < 3; ++j) N.Set(i, j, 2.0L);
+    matrix<long double> t(3, 1, 5.0L);
     long two = 2;
     ResetNS(N, t, two);
     EXPECT_EQ(N(1, 1), 0.0L);
@@ -120,8 +123,8 @@ TEST(ProcIono, RecoversReceiverDcbsIonosphereAndAmbiguities) {
     EXPECT_LT(A::s0apost(gc), 1e-15L);
     EXPECT_EQ(A::ObsPerUnk(gc)(0), p.nRec);  // every record's P1-C1
     EXPECT_EQ(A::ObsPerUnk(gc)(2), 20);      // first arc: 20 epochs
-    // QxxAll is the inverse of the bordered matrix
-    EXPECT_EQ(A::QxxAll(gc).NRow(), 16);
+    // QxxAll holds the diagonal of the inverse for the unknowns
+    EXPECT_EQ(A::QxxAll(gc).NRow(), 15);
     EXPECT_EQ(out,
               "ESTIMATION OF IONOSPHERIC DELAY:\n--------------------------------\n\nPROCESSING DATA:\n"
               "  DONE!        #OBS:        480     #UNK:         15     #OUT:          0      REF. VAR. "
@@ -282,7 +285,7 @@ TEST(ProcIono, UnknownWithoutObservations) {
     const long u = A::ixbSAT(gc)(2, 0);
     EXPECT_EQ(A::ObsPerUnk(gc)(u), 0);
     EXPECT_EQ(A::xbSAT(gc)(2, 0), 0.125L);
-    EXPECT_NEAR(static_cast<double>(A::QxxAll(gc)(u, u)), 1.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(A::QxxAll(gc)(u)), 1.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(A::xbSAT(gc)(2, 1)), 0.3, 1e-9);
     // its P2-C1 then enters alone with the diagonal weight 2/3
     EXPECT_EQ(A::NObs(gc), 2 * p.nRec - p.nEpoch);
@@ -319,7 +322,7 @@ TEST(ProcIono, SingleUnknownLosingAllObservations) {
     RINEXData& d = run.rnxd;
     A::ixP2C1(gc) = -1;
     A::NUnk(gc) = A::NUnkDCB(gc) = 1;
-    A::Nall(gc).Resize(1, 1, 0.0L);
+    A::Nall(gc).Resize(1);
     A::tall(gc).Resize(1, 1, 0.0L);
     A::ObsPerUnk(gc).Resize(1, 1, 0L);
     for (long k = 0; k < p.nRec; ++k) {

@@ -192,7 +192,7 @@ TEST(SetIonoIntervals, FullDayAtThirtySeconds) {
     EXPECT_EQ(A::xION(r.gc).NRow(), 24);
     EXPECT_EQ(A::ObsPerUnk(r.gc).NRow(), 48);
     // Constraint 0 ties a0(0) + a1(0) dt - a0(1) = 0, dt = 121 epochs of 30 s in hours; symmetric.
-    matrix<long double>& N = A::Nall(r.gc);
+    const SparseMatrix& N = A::Nall(r.gc);
     EXPECT_EQ(N(48, 0), 1.0L);
     EXPECT_NEAR(D(N(48, 1)), 121 * 30 / 3600.0, 1e-15);
     EXPECT_EQ(N(48, 2), -1.0L);
@@ -270,7 +270,7 @@ TEST(SetIonoIntervals, GradientsAndOtherUnknowns) {
     ASSERT_EQ(r.Intervals(), (Ranges{{0, 4}, {5, 7}}));
     EXPECT_EQ(A::NUnk(r.gc), 3 + 8);
     ASSERT_EQ(A::nIonoConst(r.gc), 1);
-    matrix<long double>& N = A::Nall(r.gc);
+    const SparseMatrix& N = A::Nall(r.gc);
     ASSERT_EQ(N.NRow(), 12);
     EXPECT_EQ(N(11, 3), 1.0L);
     EXPECT_NEAR(D(N(11, 4)), 150 / 3600.0, 1e-15);
