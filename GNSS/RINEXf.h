@@ -69,7 +69,8 @@ struct ObsEpoch {
 // Parses the epoch line `line` and reads its satellite continuation lines into `e` (`scratch` is a line
 // buffer). The run ends with the store's frame naming the epoch when the satellite count is not a number
 // of 0 to 999, when the file ends inside the satellite list, and when the list is shorter or longer than
-// the count (a continuation line that does not start with 32 blanks is not one).
+// the count: a line of the list before its last that ends before column 68, a continuation line that
+// does not start with 32 blanks, a last line that ends before the last counted field, or a field after it.
 void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std::string& scratch);
 
 // Reads the next observation line of epoch `e`. At the end of the file it returns false: the lines that a
