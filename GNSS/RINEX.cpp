@@ -27,6 +27,7 @@ void RINEX::CountRec() {
     // The header is read by the same rules as in the second pass (quietly), so that both passes
     // see the same number of observation types.
     RINEXHeader types;
+    types.source = rinexfile;
     types.ReadHeader(in, false);
     // Only RINEX 2 observation files are read; a file that says otherwise is refused here instead of
     // failing later on lines the reader does not know.
@@ -40,15 +41,17 @@ void RINEX::CountRec() {
     nobsall = 0;
     IsTimeCorr = false;
     long skipped = 0;
-    std::string line;
-    while (NextEpochLine(in, line, skipped, nobs)) {
+    ObsLineReader rd(in, rinexfile, types.nlines);
+    ObsEpoch e;
+    std::string line, other;
+    while (NextEpochLine(rd, line, skipped, nobs)) {
         if (nepoch == 0 && line.size() > 69) IsTimeCorr = true;
         ++nepoch;
-        unsigned short yr, mon, day, hh, mm, n;
-        long double sec;
-        ParseFirstObsLine(line.c_str(), yr, mon, day, hh, mm, sec, n);
-        nobsall += n;
-        for (long c = SatContinuationLines(n) + n * nlines; c > 0; --c) ReadEpochRecordLine(in, line);
+        ReadEpochHead(rd, line, e, other);
+        nobsall += e.n;
+        // The lines of an epoch that the file ends in read as blank lines.
+        for (long c = e.n * nlines; c > 0; --c)
+            if (!ReadObsLine(rd, other, e)) break;
     }
 }
 
@@ -61,6 +64,7 @@ void RINEX::ReadFile() {
 
     std::ifstream in(rinexfile);
     if (!in) RINEXError("RINEX FILE CAN NOT BE OPENED!");
+    rhead.source = rinexfile;
     in >> rhead;
     in >> rdata;
     in.close();

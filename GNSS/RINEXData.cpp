@@ -133,17 +133,18 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     float minSpacing = -1.0f;
 
     // Line buffers reused for every epoch, so that reading allocates nothing per record.
-    std::string line, sats, record;
-    sats.reserve(36 * 4);
+    std::string line, other, record;
     record.reserve(80 * static_cast<std::size_t>(nlines));
+    ObsLineReader lines(in, hd.source, hd.nlines);
+    ObsEpoch e;
+    e.sats.reserve(36 * 4);
     long ie = 0, k = 0;
-    while (NextEpochLine(in, line, rd.nComment, nobs)) {
+    while (NextEpochLine(lines, line, rd.nComment, nobs)) {
         if (ie >= rd.nepochall) rd.RINEXDataError(kInconsistent);
-        unsigned short yr, mon, day, hh, mm, n;
-        long double sec;
-        ParseFirstObsLine(line.c_str(), yr, mon, day, hh, mm, sec, n);
+        ReadEpochHead(lines, line, e, other);
+        const unsigned short n = e.n;
         ymdhms t;
-        t.Set(yr, mon, day, hh, mm, sec);
+        t.Set(e.yr, e.mon, e.day, e.hh, e.mm, e.sec);
         rd.epoch(ie) = ymdhms2mjd(t);
         rd.nsat(ie) = static_cast<short>(n);
         rd.flag(ie) = line[28];
@@ -163,23 +164,21 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
         }
         ++ie;
 
-        sats.clear();
-        AppendColumn(sats, line, 32, 36);
-        for (long c = SatContinuationLines(n); c > 0; --c) {
-            ReadEpochRecordLine(in, line);
-            AppendColumn(sats, line, 32, 36);
-        }
         if (k + n > rd.nsatall) rd.RINEXDataError(kInconsistent);
-        for (unsigned short i = 0; i < n; ++i) {
+        // The lines of an epoch that the file ends in read as blank lines: those values stay missing.
+        bool ended = false;
+        for (unsigned short i = 0; i < n; ++i, ++k) {
+            const short s = SatNumber(e.sats.data() + 3 * static_cast<std::size_t>(i));
+            rd.sat(k) = s;
+            if (s < SatNumberUnknown) present(s) = static_cast<unsigned short>(s);
+            if (ended) continue;
             record.clear();
-            for (long l = 0; l < nlines; ++l) {
-                ReadEpochRecordLine(in, line);
+            for (long l = 0; l < nlines && !ended; ++l) {
+                ended = !ReadObsLine(lines, line, e);
                 FillObsLine(line, 5);
                 record += line;
             }
-            const short s = SatNumber(sats.data() + 3 * static_cast<std::size_t>(i));
-            rd.sat(k) = s;
-            if (s < SatNumberUnknown) present(s) = static_cast<unsigned short>(s);
+            record.resize(80 * static_cast<std::size_t>(nlines), ' ');
             const char* field = record.data();
             for (unsigned short j = 0; j < nobs; ++j, field += 16) {
                 const SlotTarget& to = slot[j];
@@ -190,7 +189,6 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
                 else if (to.shrt)
                     (*to.shrt)(k) >> field;
             }
-            ++k;
         }
     }
     if (ie != rd.nepochall || k != rd.nsatall) rd.RINEXDataError(kInconsistent);

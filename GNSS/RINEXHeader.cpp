@@ -40,7 +40,7 @@ mjd ParseEpoch(const std::string& line, std::string& ts) {
 
 }  // namespace
 
-RINEXHeader::RINEXHeader() : X0(), Dp(), obs(), obsfirst(), obslast() { RINEXHeaderReset(); }
+RINEXHeader::RINEXHeader() : X0(), Dp(), obs(), obsfirst(), obslast(), source() { RINEXHeaderReset(); }
 
 RINEXHeader::~RINEXHeader() {}
 
@@ -71,6 +71,7 @@ void RINEXHeader::RINEXHeaderReset() {
     obslastts.clear();
     for (unsigned short c = 0; c < NObsTypes; ++c) *TypeFlag(c) = false;
     iPC1 = iPC3 = iPP3 = iL3 = iL4 = iMW = iPC4 = iPP4 = iCL1 = iCLI = false;
+    nlines = 0;
 }
 
 bool* RINEXHeader::TypeFlag(unsigned short code) {
@@ -107,6 +108,8 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
             pending = false;
         } else if (!ReadLine(in, line)) {
             break;  // no "END OF HEADER": the data section is then empty and the store reports it
+        } else {
+            ++nlines;
         }
         ++nline;
         // A comment is only a comment, whatever words it holds.
@@ -138,14 +141,16 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
             // A type line with a blank count beyond the continuation lines the count asked for.
             if (countBlank && typesRead) continue;
             repeated(typesRead && CharAt(line, 5) != ' ', kTypesLabel);
-            long count = Int(line, 0, 6);
-            if (count < 0) count = 0;
+            const long count = Int(line, 0, 6);
+            const unsigned long countLine = nlines;
+            if (count < 0 || count > 65535) RINEXHeaderError("NUMBER OF OBSERVATION TYPES OUT OF RANGE!", countLine);
             std::string types;
             AppendColumn(types, line, 6, 54);
             long lines = 1;
             // Continuation lines carry the label too; a line without it is a record of its own.
             for (long c = (count + 8) / 9 - 1; c > 0; --c) {
                 if (!ReadLine(in, next)) break;
+                ++nlines;
                 if (!Has(next, kTypesLabel)) {
                     pending = true;
                     break;
@@ -153,8 +158,12 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
                 AppendColumn(types, next, 6, 54);
                 ++lines;
             }
-            // The count is bounded by the type slots actually present.
-            nobs = static_cast<unsigned short>(std::min(std::min(count, 9 * lines), 65535L));
+            // The observation lines of the data section are laid out by the count, so the count holds
+            // also when type lines are missing; the slots they would have named are read past.
+            if (count > 9 * lines && warn)
+                RINEXHeaderWarning("NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED", countLine);
+            nobs = static_cast<unsigned short>(count);
+            if (types.size() < 6 * static_cast<std::size_t>(nobs)) types.resize(6 * static_cast<std::size_t>(nobs), ' ');
             ParseTypesOfObs(types);
             typesRead = true;
         } else if (Has(line, "REC # / TYPE / VERS")) {
@@ -167,8 +176,10 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
             repeated(interval > 0, "INTERVAL");
             ParseInterval(line);
         } else if (Has(line, "TIME OF FIRST OBS")) {
+            CheckEpochFields(line, "TIME OF FIRST OBS");
             ParseObsFirst(line);
         } else if (Has(line, "TIME OF LAST OBS")) {
+            CheckEpochFields(line, "TIME OF LAST OBS");
             ParseObsLast(line);
         } else if (Has(line, "WAVELENGTH FACT L1/2")) {
             wavelengthDefL1 = CharAt(line, 5);
@@ -253,6 +264,19 @@ void RINEXHeader::GetObsString(unsigned short code, char* obss) {
 
 void RINEXHeader::RINEXHeaderWarning(const char* warn, unsigned long n) {
     ClassWarning("####", "RINEXHeader", std::string(warn) + " -> line: " + std::to_string(n), "RINEXHeader", 1);
+}
+
+void RINEXHeader::RINEXHeaderError(const std::string& error, unsigned long line) {
+    ClassError("####", "RINEXHeader", error + FilePlace(source, line), "RINEXHeader");
+}
+
+void RINEXHeader::CheckEpochFields(const std::string& line, const char* label) {
+    // The calendar test comes after; here only what the calendar fields can not hold.
+    for (long pos = 0; pos < 30; pos += 6) {
+        const int v = Int(line, pos, 6);
+        if (v < 0 || v > 65535)
+            RINEXHeaderError(std::string("\"") + label + "\" FIELD OUT OF RANGE!", nlines);
+    }
 }
 
 void RINEXHeader::RINEXHeaderWarning(const char* warn) { ClassWarning("####", "RINEXHeader", warn, "RINEXHeader", 1); }

@@ -69,6 +69,10 @@ private:
         iD7, iS7, iC8, iL8, iD8, iS8;
     // The store holds this combination.
     bool iPC1, iPC3, iPP3, iL3, iL4, iMW, iPC4, iPP4, iCL1, iCLI;
+    // Path of the file read, for the messages (kept by the reset), and the number of its lines that the
+    // last header read took, "END OF HEADER" included.
+    std::string source;
+    unsigned long nlines;
 
     void RINEXHeaderReset();
     // Reads the header records up to and including "END OF HEADER" (or to the end of the stream);
@@ -90,6 +94,10 @@ private:
     void GetObsString(unsigned short obs, char* obss);
     void RINEXHeaderWarning(const char* warn, unsigned long n);
     void RINEXHeaderWarning(const char* warn);
+    // Ends the run; the message names the file and the line.
+    [[noreturn]] void RINEXHeaderError(const std::string& error, unsigned long line);
+    // The integer fields of a "TIME OF FIRST OBS" or "TIME OF LAST OBS" record fit the calendar epoch.
+    void CheckEpochFields(const std::string& line, const char* label);
     // Flag of the observation type with the given code (null for codes outside the list).
     bool* TypeFlag(unsigned short code);
 };

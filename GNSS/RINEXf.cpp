@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PROGINC/ClassFrame.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -40,13 +41,35 @@ unsigned short CountField(const char* niz, std::size_t len) {
     return static_cast<unsigned short>(n < 0 ? 0 : n);
 }
 
+// Columns 30-32 hold a count: blanks, then digits (or blanks only, a count of 0). A sign or any other
+// character is no count of satellites or of lines.
+bool CountFieldValid(const std::string& niz) {
+    bool digits = false;
+    for (std::size_t c = 29; c < 32 && c < niz.size(); ++c) {
+        if (IsDigit(niz[c]))
+            digits = true;
+        else if (niz[c] != ' ' || digits)
+            return false;
+    }
+    return true;
+}
+
 // Skips `n` lines; false when the stream ends first.
-bool SkipLines(std::istream& in, std::string& line, long n, long& skipped) {
+bool SkipLines(ObsLineReader& rd, std::string& line, long n, long& skipped) {
     for (long i = 0; i < n; ++i) {
-        if (!ReadLine(in, line)) return false;
+        if (!rd.Read(line)) return false;
         ++skipped;
     }
     return true;
+}
+
+bool HasDate(const std::string& niz) { return niz.size() >= 26 && HasEpochDate(niz.c_str()); }
+
+// The date and time of an epoch line as written, for the messages.
+std::string EpochName(const std::string& line) { return trim(Column(line, 1, 25)); }
+
+[[noreturn]] void EpochError(const ObsLineReader& rd, const char* what, const std::string& epoch) {
+    rd.Error(std::string(what) + " " + epoch + "!");
 }
 
 }  // namespace
@@ -108,27 +131,78 @@ short SatNumber(const char* field) {
     }
 }
 
-void ReadEpochRecordLine(std::istream& in, std::string& line) {
-    if (!ReadLine(in, line)) std::exit(1);
+std::string FilePlace(const std::string& file, unsigned long line) {
+    return " -> file: " + file + " -> line: " + std::to_string(line);
 }
 
-bool NextEpochLine(std::istream& in, std::string& line, long& skipped, unsigned short nobs) {
-    while (ReadLine(in, line)) {
+bool ObsLineReader::Read(std::string& line) {
+    if (!ReadLine(in_, line)) return false;
+    ++line_;
+    return true;
+}
+
+void ObsLineReader::Error(const std::string& what) const {
+    ClassError("####", "RINEXData", what + FilePlace(file_, line_), "RINEXData");
+}
+
+void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std::string& scratch) {
+    e.name = EpochName(line);
+    if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", e.name);
+    ParseFirstObsLine(line.c_str(), e.yr, e.mon, e.day, e.hh, e.mm, e.sec, e.n);
+    e.sats.clear();
+    AppendColumn(e.sats, line, 32, 36);
+    std::size_t lastLength = line.size();  // length of the line that holds the last satellites
+    for (long c = SatContinuationLines(e.n); c > 0; --c) {
+        if (!rd.Read(scratch)) EpochError(rd, "RINEX FILE ENDS IN THE SATELLITE LIST OF EPOCH", e.name);
+        // Every line of the list but its last holds twelve satellites; a continuation line starts with 32 blanks.
+        if (lastLength < 68 || !trim(Column(scratch, 0, 32)).empty())
+            EpochError(rd, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", e.name);
+        AppendColumn(e.sats, scratch, 32, 36);
+        lastLength = scratch.size();
+    }
+    // The list is shorter when its last line ends before the last satellite field (a field may be blank:
+    // the writer leaves a satellite of no known system blank), longer when a field follows the count.
+    const std::size_t used = 3 * static_cast<std::size_t>(e.n);
+    if (e.n > 0 && lastLength < 32 + used - (e.sats.size() - 36))
+        EpochError(rd, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", e.name);
+    if (!trim(e.sats.substr(used)).empty()) EpochError(rd, "SATELLITE LIST LONGER THAN ITS COUNT IN EPOCH", e.name);
+}
+
+bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e) {
+    if (!rd.Read(line)) {
+        line.clear();
+        return false;
+    }
+    unsigned short nlines = 0;
+    if (IsFirstObsLine(line) || (IsEventLine(line, nlines) && HasDate(line)))
+        EpochError(rd, "NEXT EPOCH LINE READ AS OBSERVATIONS OF EPOCH", e.name);
+    return true;
+}
+
+bool NextEpochLine(ObsLineReader& rd, std::string& line, long& skipped, unsigned short nobs) {
+    while (rd.Read(line)) {
         unsigned short nlines = 0;
         if (IsEventLine(line, nlines)) {
             ++skipped;
-            if (!SkipLines(in, line, nlines, skipped)) return false;
+            if (!SkipLines(rd, line, nlines, skipped)) return false;
             continue;
         }
         if (!IsFirstObsLine(line)) {
+            // An epoch line cut after its satellite count holds none of the satellites it counts.
+            if (HasDate(line) && line.size() >= 30 && (line[28] == '0' || line[28] == '1')) {
+                if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", EpochName(line));
+                if (CountField(line.c_str(), line.size()) > 0)
+                    EpochError(rd, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", EpochName(line));
+            }
             ++skipped;
             continue;
         }
         if (line[28] == '6') {
             // Cycle-slip record: the same layout as an epoch, repeating observations already given.
+            if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", EpochName(line));
             const unsigned short n = CountField(line.c_str(), line.size());
             ++skipped;
-            if (!SkipLines(in, line, SatContinuationLines(n) + n * ObsLinesPerSat(nobs), skipped)) return false;
+            if (!SkipLines(rd, line, SatContinuationLines(n) + n * ObsLinesPerSat(nobs), skipped)) return false;
             continue;
         }
         return true;

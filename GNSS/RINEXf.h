@@ -36,15 +36,56 @@ short SatNumber(const char* field);
 inline long ObsLinesPerSat(unsigned short nobs) { return (static_cast<long>(nobs) + 4) / 5; }
 inline long SatContinuationLines(unsigned short nsat) { return nsat > 12 ? (static_cast<long>(nsat) + 11) / 12 - 1 : 0; }
 
-// Reads the next line inside an epoch record. A file that ends inside an epoch ends the run with
-// exit status 1 and no message (the file is cut short; nothing sensible can be read from it).
-void ReadEpochRecordLine(std::istream& in, std::string& line);
+// " -> file: <path> -> line: <n>": the place in a file that a message names.
+std::string FilePlace(const std::string& file, unsigned long line);
+
+// Lines of the data section of an observation file, read one at a time and numbered from the first
+// line of the file (`linesBefore` lines precede the first one read here), so that a message can name
+// the file and line.
+class ObsLineReader {
+public:
+    ObsLineReader(std::istream& in, const std::string& file, unsigned long linesBefore)
+        : in_(in), file_(file), line_(linesBefore) {}
+    // Next line; false at the end of the file.
+    bool Read(std::string& line);
+    unsigned long Line() const { return line_; }
+    // Ends the run with the store's error frame, the message followed by the file and the last line read.
+    [[noreturn]] void Error(const std::string& what) const;
+
+private:
+    std::istream& in_;
+    std::string file_;
+    unsigned long line_;  // number of the last line read
+};
+
+// Head of one epoch, as both reading passes take it from its epoch line and satellite continuation lines.
+struct ObsEpoch {
+    unsigned short yr = 0, mon = 0, day = 0, hh = 0, mm = 0, n = 0;  // date, time and satellite count
+    long double sec = 0;
+    std::string sats;  // satellite fields, three characters each (the first 3n are the epoch's)
+    std::string name;  // the date and time as written (columns 2-26), for the messages
+};
+
+// Parses the epoch line `line` and reads its satellite continuation lines into `e` (`scratch` is a line
+// buffer). The run ends with the store's frame naming the epoch when the satellite count is not a number
+// of 0 to 999, when the file ends inside the satellite list, and when the list is shorter or longer than
+// the count: a line of the list before its last that ends before column 68, a continuation line that
+// does not start with 32 blanks, a last line that ends before the last counted field, or a field after it.
+void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std::string& scratch);
+
+// Reads the next observation line of epoch `e`. At the end of the file it returns false: the lines that a
+// cut-off epoch lacks read as blank lines. A line that starts a record of its own (an epoch line, or an
+// event record with a date) ends the run with the store's frame naming the epoch: the epoch's satellite
+// count is larger than its records.
+bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e);
 
 // Reads data-section lines up to the next epoch line (left in `line`) and returns true, or false at
 // the end of the stream. Lines that are not epoch lines, event records (flags 2 to 5) with their
 // special-record lines, and cycle-slip records (flag 6) with their satellite and observation lines
 // are passed by; every line passed by adds 1 to `skipped`. `nobs` is the number of observation types.
-bool NextEpochLine(std::istream& in, std::string& line, long& skipped, unsigned short nobs);
+// A line with an epoch and a satellite count that is too short to hold any satellite (an epoch line cut
+// after its count) and a cycle-slip record whose count is not a number end the run as ReadEpochHead does.
+bool NextEpochLine(ObsLineReader& rd, std::string& line, long& skipped, unsigned short nobs);
 
 // Appends columns [pos, pos+len) of `src` (0-based) to `dst`, blanks past the end of `src`.
 void AppendColumn(std::string& dst, const std::string& src, std::size_t pos, std::size_t len);

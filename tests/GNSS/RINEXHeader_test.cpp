@@ -104,14 +104,18 @@ TEST(RINEXHeader, TypeContinuationLines) {
     }
 }
 
-TEST(RINEXHeader, TypeCountBoundedByTheTypeLinesPresent) {
+TEST(RINEXHeader, TypeCountAboveTheTypeLinesPresent) {
     // The count asks for a continuation line that is not there: the next record keeps its own
-    // meaning and only the nine slots present are types.
+    // meaning, the count stays (it lays out the observation lines) and the slots without a name
+    // are read past.
     RINEXHeader h;
     std::string text = HeaderLine("    12    L1    L2    C1    P2    P1    S1    S2    D1    D2", "# / TYPES OF OBSERV") +
                        HeaderLine("    30.000", "INTERVAL") + HeaderLine("", "END OF HEADER");
-    ReadHeaderText(text, h);
-    EXPECT_EQ(h.GetNObs(), 9);
+    EXPECT_NE(ReadHeaderText(text, h).find("NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED -> line: 1"),
+              std::string::npos);
+    ASSERT_EQ(h.GetNObs(), 12);
+    EXPECT_EQ(A::obs(h)(8), 9);
+    EXPECT_EQ(A::obs(h)(11), RINEXHeader::ObsTypeUnknown);
     EXPECT_EQ(h.GetInterval(), 30.0f);
     // A short continuation line is padded before its slots are cut; an unknown name names no column.
     text = HeaderLine("    11    L1    L2    C1    P2    P1    S1    S2    D1    D2", "# / TYPES OF OBSERV") +
@@ -119,7 +123,8 @@ TEST(RINEXHeader, TypeCountBoundedByTheTypeLinesPresent) {
     text += HeaderLine("", "END OF HEADER");
     // Without its label the short line is no continuation: it ends the type list.
     ReadHeaderText(text, h);
-    EXPECT_EQ(h.GetNObs(), 9);
+    EXPECT_EQ(h.GetNObs(), 11);
+    EXPECT_FALSE(*A::TypeFlag(h, 5));  // C2 stood on the line left out
     text = HeaderLine("    11    L1    L2    C1    P2    P1    S1    S2    D1    D2", "# / TYPES OF OBSERV") +
            HeaderLine("          C2    X9", "# / TYPES OF OBSERV") + HeaderLine("", "END OF HEADER");
     ReadHeaderText(text, h);

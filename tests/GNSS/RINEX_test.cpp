@@ -255,13 +255,6 @@ TEST(RINEX, Errors) {
               "\n#### RINEXData: Error -> NUMBER OF OBSERVATIONS IN RINEX FILE NOT DETERMINED! ####\n"
               "     Exiting RINEXData ... \n");
 
-    // A file that ends inside an epoch: exit status 1 and no message.
-    c = ReadCaptured(MinimalHeader({"C1", "P1", "P2", "L1", "L2", "S1"}) + EpochLine(15, 3, 15, 0, 0, 0, '0', {"G01"}) +
-                     Field(2.0e7) + "\n");
-    EXPECT_EQ(c.status, 1);
-    EXPECT_EQ(c.out, "");
-    EXPECT_EQ(c.err, "");
-
     // An invalid epoch time: the calendar epoch's frame.
     c = ReadCaptured(MinimalHeader({"C1"}) + EpochLine(15, 3, 15, 0, 0, 60, '0', {"G01"}) + ObsLines({Field(2.0e7)}));
     EXPECT_EQ(c.status, 1);

@@ -95,10 +95,12 @@ TEST(RINEXf, NextEpochLinePassesEventsAndCycleSlipRecords) {
                           " 05  3 24 13 10 52.0000000  0  1G01\n");
     std::string line;
     long skipped = 0;
-    ASSERT_TRUE(NextEpochLine(in, line, skipped, 6));  // two observation lines per satellite
+    ObsLineReader rd(in, "obs.05o", 20);
+    ASSERT_TRUE(NextEpochLine(rd, line, skipped, 6));  // two observation lines per satellite
     EXPECT_EQ(line, " 05  3 24 13 10 52.0000000  0  1G01");
     EXPECT_EQ(skipped, 9);
-    EXPECT_FALSE(NextEpochLine(in, line, skipped, 6));
+    EXPECT_EQ(rd.Line(), 30u);  // numbered on from the lines before
+    EXPECT_FALSE(NextEpochLine(rd, line, skipped, 6));
 }
 
 }  // namespace
