@@ -4,7 +4,7 @@ ASANBUILD ?= build-asan
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES  := g++ cmake make libgtest-dev googletest
 
-.PHONY: all deps build test asan-test demo clean
+.PHONY: all deps build test asan-test demo bench clean
 
 all: build
 
@@ -32,15 +32,27 @@ asan-test: deps
 	cd $(ASANBUILD) && ASAN_OPTIONS=allocator_may_return_null=1:abort_on_error=0:exitcode=86 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 ctest --output-on-failure -j $(JOBS)
 
-# Builds tarvo and runs it on the bundled sample: the files of sample/ are copied into a fresh temporary
-# working directory (the program writes its scratch and output files there) and tarvo is given the arguments
-# listed in sample/args (separated by blanks or line ends; lines starting with # are left out).
+# Builds tarvo and runs it on the bundled sample: the files of sample/ are copied into a fresh working
+# directory build/demo/ (the program writes its scratch and output files there) and tarvo is given the
+# arguments listed in sample/args (separated by blanks or line ends; lines starting with # are left out),
+# with the epoch-wise ionosphere and the three GNUPlot files added (README shows how to plot them).
+DEMODIR := $(abspath $(BUILD))/demo
 demo: build
 	@if [ ! -f sample/args ]; then echo "demo: sample/args is missing" >&2; exit 1; fi
-	@exe="$(abspath $(BUILD))/tarvo"; tmp=$$(mktemp -d) || exit 1; \
-	trap 'rm -rf "$$tmp"' EXIT; \
-	cp -R sample/. "$$tmp"/ && cd "$$tmp" && \
-	"$$exe" $$(grep -v '^[[:space:]]*#' args)
+	@exe="$(abspath $(BUILD))/tarvo"; rm -rf "$(DEMODIR)" && mkdir -p "$(DEMODIR)" && \
+	cp -R sample/. "$(DEMODIR)"/ && cd "$(DEMODIR)" && \
+	"$$exe" $$(grep -v '^[[:space:]]*#' args) -xIONEPH \
+	  -gpiiono_linear.dat -gpeiono_epoch.dat -gpddcb.dat
+
+# The benchmark, in a release build: a full real day with hourly ionosphere intervals and at the default
+# (one interval per epoch), side by side. BENCH_DATA is the folder of cn000740.15o and brdc0740.15n.
+RELBUILD   ?= build-release
+BENCH_DATA ?= $(abspath ../shared/data/cn00-2015-074)
+bench:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) time"
+	cmake -S . -B $(RELBUILD) -DCMAKE_BUILD_TYPE=Release -DTARVO_TESTS=OFF
+	cmake --build $(RELBUILD) -j $(JOBS) --target tarvo
+	@bash tests/bench/run.sh $(RELBUILD)/tarvo "$(BENCH_DATA)"
 
 clean:
 	rm -rf $(BUILD) $(ASANBUILD)
