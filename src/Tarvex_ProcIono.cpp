@@ -1,8 +1,10 @@
 #include "src/Tarvex_ProcIono.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <string>
 
 #include "GNSS/GLONASSc.h"
 #include "GNSS/GNSSc.h"
@@ -231,9 +233,19 @@ void DoneBlock(long nobs, long nunk, long nout, long double s0) {
 
 const char* const SingularMessage = "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!";
 
+// "G05" or "R12": the satellite as the RINEX files write it.
+std::string SatelliteName(short s) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%02d", IsGLONASSSat(s) ? 'R' : 'G', IsGLONASSSat(s) ? s - 100 : s);
+    return buf;
+}
+
+
 }  // namespace
 
 void ProcIono(TarvexC& gc) {
+    // Settings that leave nothing to estimate give no result, not a report of nothing.
+    if (gc.NUnk <= 0) ProgramError("Tarvo", "NO UNKNOWNS TO ESTIMATE WITH THE SETTINGS AND OBSERVATIONS GIVEN!");
     RINEXData& d = gc.rnxd;
     RINEXHeader& h = gc.rnxh;
     const long double minElevation =
@@ -272,6 +284,30 @@ void ProcIono(TarvexC& gc) {
             k0 += nrec;
         }
     };
+
+    // What unknown u of the layout is, for the messages of the outlier phase.
+    auto UnknownName = [&](long u) -> std::string {
+        if (u == gc.ixP1C1) return "RECEIVER P1-C1 DCB";
+        if (u == gc.ixP2C1) return "RECEIVER P2-C1 DCB";
+        for (long r = 0; r < gc.ixbSAT.NRow(); ++r)
+            for (long c = 0; c < 2; ++c)
+                if (gc.ixbSAT(r, c) == u)
+                    return "SATELLITE " + SatelliteName(gc.rnxd.satList(r)) + (c == 0 ? " P1-C1 DCB" : " P2-C1 DCB");
+        for (long a = 0; a < gc.nAmb; ++a)
+            if (gc.ixAmb(a) == u) return "AMBIGUITY OF ARC " + std::to_string(a + 1) + " (" + SatelliteName(gc.AmbSat(a)) + ")";
+        const long base = gc.NUnkDCB + gc.nAmb;
+        if (u >= base && gc.NIonUnkT > 0) {
+            static const char* const kinds[] = {"DELAY", "DELAY RATE", "EAST GRADIENT", "NORTH GRADIENT"};
+            return std::string("IONOSPHERE ") + kinds[(u - base) % gc.NIonUnkT] + " OF INTERVAL " +
+                   std::to_string((u - base) / gc.NIonUnkT + 1);
+        }
+        return "UNKNOWN " + std::to_string(u);
+    };
+
+    // Misclosures (computed minus observed) of record k with the model set, at the current unknowns.
+    auto misP1C1 = [&](long k) { return m.P1C1() - d.PC1(k).GetObs(); };
+    auto misP2C1 = [&](long k) { return m.P2C1Dcb() - m.IonoTerm() - (d.P2(k) - d.C1(k)).GetObs(); };
+    auto misL4 = [&](long k, long arc) { return gc.xAmb(arc) - m.IonoTerm() - d.L4(k).GetObs(); };
 
     // Adds the corrections of xAll to the unknowns.
     auto update = [&]() {
@@ -358,7 +394,9 @@ void ProcIono(TarvexC& gc) {
                 processOld = process;
             }
         };
+        long noInterval = 0;  // records whose P2-C1 or L4 lies in no ionosphere interval
         walk(progress, [&](long i, long k, short s, bool ionOK) {
+            if (!ionOK && ((useP2C1 && !d.PC4(k).IsNull()) || (useL4 && !d.L4(k).IsNull()))) ++noInterval;
             const long double W = gc.WGHT(k);
             const long double pp1c1 = w23 * W, pp2c1 = w23 * W, pc1 = w13 * W;
             const long double pl4 = W * static_cast<long double>(gc.WPh2Code);
@@ -366,7 +404,7 @@ void ProcIono(TarvexC& gc) {
             ObsRow r1, r2;
             long double f1 = 0.0L, f2 = 0.0L;
             if (useP1C1 && !d.PC1(k).IsNull()) {
-                f1 = m.P1C1() - d.PC1(k).GetObs();
+                f1 = misP1C1(k);
                 if (gc.isMaxfDiff && std::fabs(f1) > gc.MaxfDiffP1C1) {
                     gc.NObsOutl += 1;
                     CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
@@ -380,7 +418,7 @@ void ProcIono(TarvexC& gc) {
             }
             // P2-C1 and L4 carry the ionosphere, which an epoch after the last interval lacks
             if (useP2C1 && ionOK && !d.PC4(k).IsNull()) {
-                f2 = m.P2C1Dcb() - m.IonoTerm() - (d.P2(k) - d.C1(k)).GetObs();
+                f2 = misP2C1(k);
                 if (gc.isMaxfDiff && std::fabs(f2) > gc.MaxfDiff) {
                     gc.NObsOutl += 1;
                     CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
@@ -396,7 +434,7 @@ void ProcIono(TarvexC& gc) {
                 long ieph = i, ixamb = -1, ka = 0;
                 GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
                 if (ixamb >= 0) {
-                    const long double f = gc.xAmb(ixamb) - m.IonoTerm() - d.L4(k).GetObs();
+                    const long double f = misL4(k, ixamb);
                     enter(s, RowL4(m, gc.ixAmb(ixamb)), f, pl4);
                     gc.ifOL4(k) = true;
                 }
@@ -407,6 +445,9 @@ void ProcIono(TarvexC& gc) {
             }
         });
         if (gc.verbose) std::cerr << back6 << std::setw(4) << 100 << " %" << "\n";
+        if (niter == 1 && noInterval > 0)
+            ProgramWarning("Tarvo", std::to_string(noInterval) +
+                                        " OBSERVATION RECORDS IN NO IONOSPHERE INTERVAL: THEIR P2-C1 AND L4 ARE LEFT OUT!");
 
         for (long u = 0; u < gc.NUnk; ++u)
             if (gc.ObsPerUnk(u) == 0) gc.Nall.Set(u, u, 1.0L);
@@ -430,6 +471,7 @@ void ProcIono(TarvexC& gc) {
     gc.NObsOutl = 0;
     gc.NObsOutlG = gc.NObsOutlR = 0;
     std::cout << "PROCESSING DATA - OUTLIER DETECTION:" << "\n";
+    matrix<long> left = gc.ObsPerUnk;  // observations of each unknown still in the normal equations
     auto reject = [&](short s, const ObsRow& r, long double v, long double p) {
         gc.NObsOutl += 1;
         gc.NObs -= 1;
@@ -437,6 +479,7 @@ void ProcIono(TarvexC& gc) {
         CountBySystem(s, gc.NObsG, gc.NObsR, -1);
         gc.vtPv -= p * v * v;
         OwnShare(gc.Nall, gc.tall, r, v, p, -1.0L);
+        for (int u = 0; u < r.n; ++u) left(r.ix[u]) -= 1;
     };
     walk([](long) {}, [&](long i, long k, short s, bool ionOK) {
         const long double W = gc.WGHT(k);
@@ -446,7 +489,7 @@ void ProcIono(TarvexC& gc) {
         ObsRow r1, r2;
         long double v1 = 0.0L, v2 = 0.0L;
         if (gc.isThresBlunder && useP1C1 && gc.ifOP1C1(k)) {
-            v1 = m.P1C1() - d.PC1(k).GetObs();
+            v1 = misP1C1(k);
             r1 = RowP1C1(m);
             IsP1C1 = true;
             if (std::fabs(v1) > gc.ThresBlunder) {
@@ -457,7 +500,7 @@ void ProcIono(TarvexC& gc) {
             }
         }
         if (gc.isThresBlunder && useP2C1 && ionOK && gc.ifOP2C1(k)) {
-            v2 = m.P2C1Dcb() - m.IonoTerm() - (d.P2(k) - d.C1(k)).GetObs();
+            v2 = misP2C1(k);
             r2 = RowP2C1(m);
             IsP2C1 = true;
             if (std::fabs(v2) > gc.ThresBlunder) {
@@ -471,7 +514,7 @@ void ProcIono(TarvexC& gc) {
             long ieph = i, ixamb = -1, ka = 0;
             GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
             if (ixamb >= 0) {
-                const long double v = gc.xAmb(ixamb) - m.IonoTerm() - d.L4(k).GetObs();
+                const long double v = misL4(k, ixamb);
                 if (std::fabs(v) > gc.ThresBlunderL4) {
                     gc.ifOL4(k) = false;
                     OutlierLine(i, d.epoch(i), s, "  OUTLIER L1-L2 (V): ", v, 4);
@@ -485,8 +528,44 @@ void ProcIono(TarvexC& gc) {
         }
     });
     if (gc.verbose) std::cerr << gc.NObsOutl << " OUTLIERS!" << "\n";
+    // An unknown that lost every observation is left as one that never had any: what the subtraction
+    // left of its row is rounding, so the row gets a unit diagonal and nothing else, and it keeps its value.
+    for (long u = 0; u < gc.NUnk; ++u) {
+        if (gc.ObsPerUnk(u) == 0 || left(u) > 0) continue;
+        const std::vector<SparseMatrix::Entry> row = gc.Nall.Row(u);
+        for (const SparseMatrix::Entry& e : row)
+            if (e.col < gc.NUnk) {
+                gc.Nall.Set(u, e.col, 0.0L);
+                gc.Nall.Set(e.col, u, 0.0L);
+            }
+        gc.Nall.Set(u, u, 1.0L);
+        gc.tall(u) = 0.0L;
+        ProgramWarning("Tarvo", "ALL OBSERVATIONS OF THE " + UnknownName(u) + " REJECTED: IT KEEPS ITS VALUE!");
+    }
     solve();
     keepInverseDiagonal();
     update();
+
+    // The variance of unit weight of the final fit: the weighted squares of the residuals at the final
+    // unknowns of the observations that stay (the sum kept so far belongs to the last iteration's values).
+    gc.vtPv = 0.0L;
+    walk([](long) {}, [&](long i, long k, short s, bool ionOK) {
+        const long double W = gc.WGHT(k);
+        long double v1 = 0.0L, v2 = 0.0L;
+        const bool in1 = useP1C1 && gc.ifOP1C1(k), in2 = useP2C1 && ionOK && gc.ifOP2C1(k);
+        if (in1) v1 = misP1C1(k);
+        if (in2) v2 = misP2C1(k);
+        gc.vtPv += w23 * W * (v1 * v1 + v2 * v2);
+        if (in1 && in2) gc.vtPv += 2.0L * w13 * W * v1 * v2;
+        if (useL4 && ionOK && gc.ifOL4(k)) {
+            long ieph = i, ixamb = -1, ka = 0;
+            GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
+            if (ixamb >= 0) {
+                const long double v = misL4(k, ixamb);
+                gc.vtPv += W * static_cast<long double>(gc.WPh2Code) * v * v;
+            }
+        }
+    });
+    gc.s0apost = gc.vtPv / gc.NRed;
     DoneBlock(gc.NObs, gc.NUnk, gc.NObsOutl, gc.s0apost);
 }

@@ -222,8 +222,8 @@ TEST(ProcIono, OutlierPhaseRejectsByResidual) {
     EXPECT_EQ(A::NObs(gc), 3 * p.nRec - 2);
     EXPECT_EQ(A::NObsG(gc) + A::NObsR(gc), A::NObs(gc));
     EXPECT_EQ(A::NObsOutlG(gc) + A::NObsOutlR(gc), 2);
-    // the reduced sum of squares is that of the remaining misclosures of the last iteration
-    EXPECT_GT(A::s0apost(gc), 0.1L);
+    // the variance of unit weight is that of the final fit: the remaining observations are exact
+    EXPECT_LT(A::s0apost(gc), 1e-15L);
     EXPECT_TRUE(A::ifOP1C1(gc)(kc));
     EXPECT_FALSE(A::ifOP2C1(gc)(kc));
     EXPECT_TRUE(A::ifOL4(gc)(kc));
@@ -310,7 +310,8 @@ TEST(ProcIono, SingularNormalMatrixEndsTheRun) {
     EXPECT_EQ(c.out.find("DONE!"), std::string::npos);
 }
 
-// All observations of the only unknown rejected: its single diagonal vanishes and the run ends.
+// All observations of the only unknown rejected: it is left as an unknown without observations, with a
+// unit diagonal and the value of the iterations, and a warning names it.
 TEST(ProcIono, SingleUnknownLosingAllObservations) {
     IonoTestProblem p;
     p.ion = false;
@@ -330,9 +331,16 @@ TEST(ProcIono, SingleUnknownLosingAllObservations) {
         R::col(d, "PC4")(k) = 0.0L;
     }
     A::isThresBlunder(gc) = true;
-    const Captured c = RunCaptured([&] { ProcIono(gc); });
-    EXPECT_EQ(c.status, 1);
-    EXPECT_NE(c.err.find("PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!"), std::string::npos);
+    const Captured c = RunCaptured([&] {
+        ProcIono(gc);
+        std::cout << "\nX " << static_cast<double>(A::xP1C1(gc)) << " Q " << static_cast<double>(A::QxxAll(gc)(0))
+                  << "\n";
+    });
+    EXPECT_EQ(c.status, 0);
+    EXPECT_NE(c.err.find("ALL OBSERVATIONS OF THE RECEIVER P1-C1 DCB REJECTED: IT KEEPS ITS VALUE!"), std::string::npos)
+        << c.err;
+    // the +-30 m offsets alternate, so the iterations leave the true 1.25 m
+    EXPECT_NE(c.out.find("\nX 1.250 Q 1.000\n"), std::string::npos) << c.out;
     EXPECT_NE(c.out.find("  EPH:       9   56109   270.0   PRN:   20  OUTLIER P1-C1 (V):    -30.000\n"),
               std::string::npos)
         << c.out;
@@ -364,8 +372,9 @@ TEST(ProcIono, NoUnknownsAtAll) {
     p.Build(run);
     TarvexC& gc = run.gc;
     const Captured c = RunCaptured([&] { ProcIono(gc); });
-    EXPECT_EQ(c.status, 0);
-    EXPECT_NE(c.out.find("     #UNK:          0"), std::string::npos) << c.out;
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, "");
+    EXPECT_NE(c.err.find("NO UNKNOWNS TO ESTIMATE WITH THE SETTINGS AND OBSERVATIONS GIVEN!"), std::string::npos) << c.err;
 }
 
 // Epochs after the last interval have no ionosphere: their P2-C1 and L4 stay out, P1-C1 stays in.
@@ -382,6 +391,12 @@ TEST(ProcIono, EpochsAfterTheLastInterval) {
     });
     EXPECT_EQ(c.status, 0);
     EXPECT_NE(c.out.find("\nP1 1 P2 0 L4 0 P2in 1\n"), std::string::npos) << c.out;
+    // and one warning says how many records that leaves out (two epochs of all satellites)
+    const std::string n = std::to_string(2 * p.nRec / p.nEpoch);
+    EXPECT_NE(c.err.find(n + " OBSERVATION RECORDS IN NO IONOSPHERE INTERVAL: THEIR P2-C1 AND L4 ARE LEFT OUT!"),
+              std::string::npos)
+        << c.err;
+    EXPECT_EQ(c.err.find("IONOSPHERE INTERVAL", c.err.find("IONOSPHERE INTERVAL") + 1), std::string::npos) << c.err;
 }
 
 // Records of a system that is not processed and satellites numbered 200 and above are left out
@@ -418,15 +433,16 @@ TEST(ProcIono, SystemsNotProcessedAreLeftOut) {
     }
 }
 
-// A correction norm equal to the threshold goes on iterating (nothing to estimate: the norm is 0).
+// A correction norm equal to the threshold goes on iterating (receiver DCBs without observations: the
+// norm is 0).
 TEST(ProcIono, NormEqualToThresholdContinues) {
     IonoTestProblem p;
-    p.rec = false;
     p.ion = false;
     p.phase = false;
     TarvexRun run;
     p.Build(run);
     TarvexC& gc = run.gc;
+    for (long k = 0; k < p.nRec; ++k) R::col(run.rnxd, "PC1")(k) = R::col(run.rnxd, "PC4")(k) = 0.0L;
     A::IterThres(gc) = 0.0;
     A::MaxIter(gc) = 3;
     const Captured c = RunCaptured([&] {
@@ -459,15 +475,16 @@ TEST(ProcIono, OutlierPhaseWithCodeThresholdOnly) {
         EXPECT_EQ(A::NObs(gc), 3 * p.nRec - 3);
     }
     {
-        // no unknowns: every residual is minus its observation, 0.5 m, and the threshold 0.5 m
+        // no observation reaches the receiver DCBs: every residual is minus its observation, 0.5 m, and
+        // the threshold 0.5 m
         IonoTestProblem p;
-        p.rec = false;
         p.ion = false;
         p.phase = false;
         TarvexRun run;
         p.Build(run);
         TarvexC& gc = run.gc;
         RINEXData& d = run.rnxd;
+        A::ixP1C1(gc) = A::ixP2C1(gc) = -1;
         for (long k = 0; k < p.nRec; ++k) {
             R::col(d, "PC1")(k) = 0.5L;
             R::col(d, "PC4")(k) = 0.5L;
