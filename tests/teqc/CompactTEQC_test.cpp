@@ -138,4 +138,54 @@ TEST(CompactTEQC, Errors) {
     EXPECT_NE(digits.out.find("MATRIX::ERROR"), std::string::npos);
 }
 
+// Numbers of the file are checked before they are used; counts are never trusted beyond what the file holds.
+TEST(CompactTEQC, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
+    TempDir dir;
+    std::string wide = "65536";
+    for (int k = 0; k < 65536; ++k) wide += " G01";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string msg;  // with the file's path where "@" stands
+    };
+    const Case cases[] = {
+        {"count beyond an unsigned short", std::string(kHead) + "1 G01\n    1.0000\n" + wide + "\n",
+         "SATELLITE COUNT OUT OF RANGE IN LINE 6 OF TEQC COMPACT FILE @!"},
+        {"count beyond a long", std::string(kHead) + "\n99999999999999999999 G01\n    1.0000\n",
+         "SATELLITE COUNT OUT OF RANGE IN LINE 5 OF TEQC COMPACT FILE @!"},
+        {"zero interval", "COMPACT2\nT_SAMP 0\nSTART_TIME_MJD 55197\n",
+         "SAMPLING INTERVAL OUT OF RANGE IN LINE 2 OF TEQC COMPACT FILE @!"},
+        {"negative interval", "COMPACT2\nT_SAMP -30\nSTART_TIME_MJD 55197\n",
+         "SAMPLING INTERVAL OUT OF RANGE IN LINE 2 OF TEQC COMPACT FILE @!"},
+        {"interval beyond a day", "COMPACT2\nT_SAMP 1e40\nSTART_TIME_MJD 55197\n",
+         "SAMPLING INTERVAL OUT OF RANGE IN LINE 2 OF TEQC COMPACT FILE @!"},
+        {"interval not a number", "COMPACT2\nX\nT_SAMP nan\nSTART_TIME_MJD 55197\n",
+         "SAMPLING INTERVAL OUT OF RANGE IN LINE 3 OF TEQC COMPACT FILE @!"},
+    };
+    for (const Case& c : cases) {
+        const std::string f = dir.write("m.c2", c.text);
+        Captured r = RunCaptured([&] {
+            CompactTEQC mp;
+            mp.SetFile(f);
+            mp.ReadFile();
+        });
+        std::string msg = c.msg;
+        msg.replace(msg.find('@'), 1, f);
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, ErrorFrame(msg)) << c.name;
+    }
+}
+
+// A satellite list repeated by "-1" records over empty data lines announces 6100 values in 746 characters.
+TEST(CompactTEQC, MoreValuesThanTheFileHoldsEndTheRun) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/compact2_repeated_list.compact2";
+    Captured r = RunCaptured([&] {
+        CompactTEQC mp;
+        mp.SetFile(fixture);
+        mp.ReadFile();
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, ErrorFrame("TEQC COMPACT FILE FORMAT ERROR - MORE VALUES THAN CHARACTERS IN FILE " + fixture + "!"));
+}
+
 }  // namespace
