@@ -43,6 +43,15 @@ TEST(GLNSat, ChannelOfASlotAtAnEpoch) {
     }
 }
 
+// Reads the list in a child.
+Captured ReadCaptured(const std::string& f) {
+    return RunCaptured([&] {
+        GLNSat gl;
+        gl.SetFile(f);
+        gl.ReadFile();
+    });
+}
+
 TEST(GLNSat, Errors) {
     Captured missing = RunCaptured([] {
         GLNSat gl;
@@ -54,11 +63,7 @@ TEST(GLNSat, Errors) {
 
     TempDir dir;
     const std::string bad = dir.write("bad.txt", "R01       2009 13 01 00 00 00                        1\n");
-    Captured month = RunCaptured([&] {
-        GLNSat gl;
-        gl.SetFile(bad);
-        gl.ReadFile();
-    });
+    Captured month = ReadCaptured(bad);
     EXPECT_EQ(month.status, 1);
     EXPECT_EQ(month.out, "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
 }
@@ -77,11 +82,7 @@ std::string Row(const std::string& slot, const std::string& channel) {
 // Slots and channels are checked before they are used: a slot of 2147483647 would overflow 100 + slot.
 TEST(GLNSat, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
     const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/glonass_slot_2147483647.txt";
-    Captured issue = RunCaptured([&] {
-        GLNSat gl;
-        gl.SetFile(fixture);
-        gl.ReadFile();
-    });
+    Captured issue = ReadCaptured(fixture);
     EXPECT_EQ(issue.status, 1);
     EXPECT_EQ(issue.err, ErrorFrame("GLONASS SLOT OUT OF RANGE IN LINE 3 OF FILE " + fixture + "!"));
 
@@ -99,11 +100,7 @@ TEST(GLNSat, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
     for (const Case& c : cases) {
         // The row in question is the third line, after a comment line and a valid row.
         const std::string f = dir.write("ch.txt", "# CHANNELS\n" + Row("R02", "-4") + Row(c.slot, c.channel));
-        Captured r = RunCaptured([&] {
-            GLNSat gl;
-            gl.SetFile(f);
-            gl.ReadFile();
-        });
+        Captured r = ReadCaptured(f);
         if (*c.what == '\0') {
             EXPECT_EQ(r.status, 0) << c.slot << " " << c.channel << r.err;
         } else {
@@ -114,11 +111,7 @@ TEST(GLNSat, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
 
     // A calendar field beyond what its unsigned short holds is refused, not wrapped (65537 would be month 1).
     const std::string month = dir.write("m.txt", "R01       2009 65537 01 00 00 00                     1\n");
-    Captured wrapped = RunCaptured([&] {
-        GLNSat gl;
-        gl.SetFile(month);
-        gl.ReadFile();
-    });
+    Captured wrapped = ReadCaptured(month);
     EXPECT_EQ(wrapped.status, 1);
     EXPECT_EQ(wrapped.out, "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
 }

@@ -14,10 +14,10 @@
 #include "GNSS/RINEXData.h"
 #include "GNSS/RINEXHeader.h"
 #include "GNSS/RecCodeTrack.h"
-#include "GNSS/SolidTide.h"
 #include "GNSS/gCRD.h"
 #include "PROGINC/cstringf.h"
 #include "src/TarvexC.h"
+#include "src/TarvexCTestAccess.h"
 #include "src/Tarvex_GetFiles.h"
 #include "teqc/CompactTEQC.h"
 
@@ -144,21 +144,8 @@ void CommandLine(const std::string&, const std::string& text) {
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
 
-    RINEXHeader rnxh;
-    RINEXData rnxd(rnxh);
-    RINEX rnx(rnxh, rnxd);
-    ClkErr clkerr;
-    CompactTEQC mp1, mp2;
-    GPSbEph gpsnav;
-    GLNbEph glnnav;
-    GNSSpEph pephG, pephR;
-    DCB p1p2, p1c1, p2c2;
-    RecCodeTrack rctrack;
-    gCRD acrd;
-    GLNSat glnfc;
-    SolidTide stide;
-    TarvexC gc(rnxh, rnxd, rnx, clkerr, mp1, mp2, gpsnav, glnnav, pephG, pephR, p1p2, p1c1, p2c2, rctrack, acrd,
-               glnfc, stide);
+    TarvexRun run;
+    TarvexC& gc = run.gc;
     ParseArgumetns(gc, static_cast<int>(argv.size()), argv.data());
     CheckArgumetns(gc);
 }

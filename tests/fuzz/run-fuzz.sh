@@ -17,8 +17,9 @@ targets=${*:-$all}
 
 run_one() {
     local t=$1 dir=$build/fuzz-run/$1
-    mkdir -p "$dir/corpus" && rm -rf "$dir/findings" && mkdir -p "$dir/findings"
-    "$build/tests/fuzz/fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    mkdir -p "$dir/corpus" && rm -rf "$dir/findings" "$dir/tmp" && mkdir -p "$dir/findings" "$dir/tmp"
+    # Scratch folders of inputs that crashed stay behind; keep them out of /tmp.
+    TMPDIR="$dir/tmp" "$build/tests/fuzz/fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=1024 -close_fd_mask=3 \
         -artifact_prefix="$dir/findings/" "$dir/corpus" "$here/corpus/$t" >"$dir/log" 2>&1
 }
