@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,8 +19,8 @@
 #include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
+// Under the address sanitizer a request over 1 GB fails (or is reported) as any request the allocator cannot meet.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1024"; }
 #endif
 
 namespace {
@@ -31,7 +31,6 @@ const std::string kFound = std::string(TARVO_FIXTURES) + "/fuzz";
 const std::string kSeeds = std::string(TARVO_FIXTURES) + "/../fuzz/corpus";
 const unsigned kSeconds = 20;                // a hang of the fuzz targets is 10 s; sanitizer builds are slower
 const std::size_t kBigRequest = 1UL << 30;   // 1 GB
-const int kBigRequestStatus = 87;
 
 // Regular files of a folder, sorted; none when it does not exist.
 std::vector<std::string> FilesIn(const std::string& dir) {
@@ -43,22 +42,10 @@ std::vector<std::string> FilesIn(const std::string& dir) {
     return files;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-void RefuseBigRequest(const volatile void*, std::size_t size) {
-    if (size <= kBigRequest) return;
-    static const char msg[] = "allocation over 1 GB\n";
-    if (write(STDERR_FILENO, msg, sizeof msg - 1) < 0) _exit(kBigRequestStatus);
-    _exit(kBigRequestStatus);
-}
-#endif
-
-// In the child: a request over 1 GB ends it with kBigRequestStatus under the address sanitizer; elsewhere
-// the address space is limited to what is in use and 1 GB more, so such a request fails (the matrix
-// library then reports that the memory is not available).
+// In the child, outside the address sanitizer: the address space is limited to what is in use and 1 GB more,
+// so a request over 1 GB fails (the matrix library then reports that the memory is not available).
 void LimitMemory() {
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_install_malloc_and_free_hooks(RefuseBigRequest, nullptr);
-#else
+#if !defined(__SANITIZE_ADDRESS__)
     unsigned long pages = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
@@ -83,7 +70,8 @@ Captured RunInput(const FuzzTarget& target, const std::string& file) {
 // What went wrong with a run, or "" when it ended as a reader may end.
 std::string Fault(const Captured& r, bool mayFail) {
     if (r.status == 128 + SIGALRM) return "no end within " + std::to_string(kSeconds) + " s";
-    if (r.status == kBigRequestStatus || r.out.find("Matrix memory not available") != std::string::npos)
+    if (r.out.find("Matrix memory not available") != std::string::npos ||
+        r.err.find("exceeds maximum supported size") != std::string::npos)
         return "asks for more than 1 GB";
     if (r.status == 0) return "";
     if (mayFail && r.status == 1) {
