@@ -12,8 +12,9 @@ seconds=${2:-60}
 jobs=${3:-$(nproc 2>/dev/null || echo 2)}
 shift $(( $# < 3 ? $# : 3 ))
 here=$(cd "$(dirname "$0")" && pwd)
-all="rinex gpsnav glnnav sp3 dcb clock codetrack coordinates channels compact2 cmdline"
+all=$(cd "$build/tests/fuzz" 2>/dev/null && ls fuzz_* 2>/dev/null | sed 's/^fuzz_//')
 targets=${*:-$all}
+if [ -z "$targets" ]; then echo "run-fuzz: no fuzz targets in $build/tests/fuzz" >&2; exit 2; fi
 
 run_one() {
     local t=$1 dir=$build/fuzz-run/$1
