@@ -82,9 +82,9 @@ std::string Row(const std::string& slot, const std::string& channel) {
 // Slots and channels are checked before they are used: a slot of 2147483647 would overflow 100 + slot.
 TEST(GLNSat, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
     const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/glonass_slot_2147483647.txt";
-    Captured issue = ReadCaptured(fixture);
-    EXPECT_EQ(issue.status, 1);
-    EXPECT_EQ(issue.err, ErrorFrame("GLONASS SLOT OUT OF RANGE IN LINE 3 OF FILE " + fixture + "!"));
+    Captured overflow = ReadCaptured(fixture);
+    EXPECT_EQ(overflow.status, 1);
+    EXPECT_EQ(overflow.err, ErrorFrame("GLONASS SLOT OUT OF RANGE IN LINE 3 OF FILE " + fixture + "!"));
 
     struct Case {
         std::string slot, channel;
