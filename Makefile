@@ -1,10 +1,11 @@
 # One-command entry points. `make test` sets up a fresh Debian 12 machine, builds and runs every test.
 BUILD     ?= build
 ASANBUILD ?= build-asan
+FUZZBUILD ?= build-fuzz
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES  := g++ cmake make libgtest-dev googletest
 
-.PHONY: all deps build test asan-test demo bench clean
+.PHONY: all deps build test asan-test demo bench fuzz clean
 
 all: build
 
@@ -53,6 +54,18 @@ bench:
 	cmake -S . -B $(RELBUILD) -DCMAKE_BUILD_TYPE=Release -DTARVO_TESTS=OFF
 	cmake --build $(RELBUILD) -j $(JOBS) --target tarvo
 	@bash tests/bench/run.sh $(RELBUILD)/tarvo "$(BENCH_DATA)"
+
+# The fuzz targets of tests/fuzz, built with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# in a build of their own, each run for FUZZ_TIME seconds (FUZZ_JOBS at a time; FUZZ_TARGETS picks some);
+# prints executions and findings per target and fails when there are findings.
+FUZZ_TIME    ?= 60
+FUZZ_JOBS    ?= $(JOBS)
+FUZZ_TARGETS ?=
+fuzz:
+	@command -v clang++ >/dev/null 2>&1 || { echo "fuzz: needs clang++ with its libFuzzer runtime" >&2; exit 1; }
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTARVO_FUZZ=ON
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	tests/fuzz/run-fuzz.sh $(FUZZBUILD) $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASANBUILD)

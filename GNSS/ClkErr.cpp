@@ -20,33 +20,35 @@ bool ReadClkLine(std::istream& in, std::string& line) {
 }
 
 // Reads lines up to and including the one holding "END OF HEADER"; false when the file ends first.
-// `gpsGln` receives the value of a "GPS_GLONASS:" line when one is met.
-bool SkipHeader(std::istream& in, long double* gpsGln) {
+// `gpsGln` receives the value of a "GPS_GLONASS:" line when one is met; `lines` counts the lines read.
+bool SkipHeader(std::istream& in, long double* gpsGln, long& lines) {
     std::string line;
     while (ReadClkLine(in, line)) {
+        ++lines;
         if (line.find("END OF HEADER") != std::string::npos) return true;
         if (gpsGln && line.find("GPS_GLONASS:") != std::string::npos) *gpsGln = ToLongDouble(substr(line, 12, static_cast<long>(line.size())));
     }
     return false;
 }
 
-// Scans "%d %lf %lf %lf" from the line; values that cannot be scanned keep what they held.
-void ScanDataLine(const std::string& line, int& day, double& sec, double& corr, double& extra) {
+// Scans "%d %lf %lf %lf" from the line; values that cannot be scanned keep what they held. False when the
+// day is negative or more than an int holds.
+bool ScanDataLine(const std::string& line, int& day, double& sec, double& corr, double& extra) {
     const char* p = line.c_str();
     char* end = nullptr;
     errno = 0;
-    long d = std::strtol(p, &end, 10);
-    if (end == p) return;
-    if (d > INT_MAX) d = INT_MAX;
-    if (d < INT_MIN) d = INT_MIN;
+    const long d = std::strtol(p, &end, 10);
+    if (end == p) return true;
+    if (d < 0 || d > INT_MAX) return false;
     day = static_cast<int>(d);
     double* rest[3] = {&sec, &corr, &extra};
     for (double* v : rest) {
         p = end;
         double x = std::strtod(p, &end);
-        if (end == p) return;
+        if (end == p) return true;
         *v = x;
     }
+    return true;
 }
 
 }  // namespace
@@ -67,20 +69,27 @@ void ClkErr::ReadFile() {
 void ClkErr::ReadFileHeader() {
     std::ifstream in(clkfile);
     nepoch = 0;
+    long lines = 0;
     // Without "END OF HEADER" the file holds no epochs; the caller's count check reports it.
-    if (!SkipHeader(in, &gps_gln)) return;
+    if (!SkipHeader(in, &gps_gln, lines)) return;
     std::string line;
     while (ReadClkLine(in, line)) ++nepoch;
 }
 
 void ClkErr::ReadFileData() {
     std::ifstream in(clkfile);
-    if (!SkipHeader(in, nullptr)) return;
+    long lineNo = 0;
+    if (!SkipHeader(in, nullptr, lineNo)) return;
     std::string line;
     int day = 0;
     double sec = 0, corr = 0, extra = 0;
     for (long i = 0; i < nepoch && ReadClkLine(in, line); ++i) {
-        ScanDataLine(line, day, sec, corr, extra);
+        ++lineNo;
+        if (!ScanDataLine(line, day, sec, corr, extra))
+            ClassError("****", "ClkErr",
+                       "MODIFIED JULIAN DAY OUT OF RANGE IN LINE " + std::to_string(lineNo) + " OF FILE " +
+                           clkfile + "!",
+                       "ClkErr");
         if (!std::isfinite(corr))
             ClassError("****", "ClkErr",
                        "RECEIVER CLOCK CORRECTION OF DATA LINE " + std::to_string(i + 1) + " IS NOT A FINITE NUMBER!",

@@ -1,6 +1,8 @@
 #include "GNSS/DCB.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "GNSS/TimeConverse.h"
@@ -13,10 +15,12 @@ namespace {
 const char* const kLabel = "PRN / STATION NAME";
 
 // Skips the header: every line up to and including the label line. False when the label never comes.
-bool SkipHeader(std::istream& in) {
+bool SkipHeader(std::istream& in, long& lines) {
     std::string line;
-    while (ReadLine(in, line))
+    while (ReadLine(in, line)) {
+        ++lines;
         if (line.find(kLabel) != std::string::npos) return true;
+    }
     return false;
 }
 
@@ -58,22 +62,39 @@ void DCB::ReadFile() {
 
 void DCB::CheckData(std::ifstream& in) {
     nsat = 0;
-    if (!SkipHeader(in)) return;
+    long lineNo = 0;
+    if (!SkipHeader(in, lineNo)) return;
     std::string line;
-    while (ReadLine(in, line))
-        if (IsSatelliteLine(line)) ++nsat;
+    while (ReadLine(in, line)) {
+        ++lineNo;
+        if (!IsSatelliteLine(line)) continue;
+        // The count is held in a short.
+        if (nsat == SHRT_MAX) {
+            const std::string msg = "TOO MANY SATELLITE LINES (MORE THAN " + std::to_string(SHRT_MAX) +
+                                    ") IN LINE " + std::to_string(lineNo) + " OF FILE " + file + "!";
+            ProgramError("Tarvo", msg.c_str());
+        }
+        ++nsat;
+    }
 }
 
 void DCB::ReadData(std::ifstream& in) {
-    if (!SkipHeader(in)) return;
+    long lineNo = 0;
+    if (!SkipHeader(in, lineNo)) return;
     std::string line;
     long i = 0;
     while (i < nsat && ReadLine(in, line)) {
+        ++lineNo;
         if (!IsSatelliteLine(line)) continue;
         sat(i) = ParseSatelliteNum(line);
         // A line that ends before its value columns reads the missing values as 0.
         VAL(i) = NanoFrom(line, 26);
         RMS(i) = NanoFrom(line, 38);
+        if (!std::isfinite(VAL(i)) || !std::isfinite(RMS(i))) {
+            const std::string msg =
+                "DCB VALUE IS NOT A FINITE NUMBER IN LINE " + std::to_string(lineNo) + " OF FILE " + file + "!";
+            ProgramError("Tarvo", msg.c_str());
+        }
         ++i;
     }
 }

@@ -63,19 +63,32 @@ mjd GLNSat::ReadEpoch(const std::string& line, std::size_t y) {
 void GLNSat::ReadGLNFreqChan() {
     std::ifstream in(file);
     std::string line;
-    long i = 0;
+    long i = 0, lineNo = 0;
     // Columns from 0; a short row reads its missing columns as blanks.
     while (i < nsat && ReadLine(in, line)) {
+        ++lineNo;
         if (!IsRow(line)) continue;
-        sat(i) = static_cast<short>(ToInt(From(line, 1)) + 100);
+        // Slots run from 1 to 99, so that 100 + slot stays a GLONASS satellite number.
+        const long slot = ToLong(From(line, 1));
+        if (slot < 1 || slot > 99) OutOfRange("GLONASS SLOT", lineNo);
+        sat(i) = static_cast<short>(slot + 100);
         eph(i, 0) = ReadEpoch(line, 10);
         if (Column(line, 31, 1) == " ")
             eph(i, 1) = lastEph;
         else
             eph(i, 1) = ReadEpoch(line, 31);
-        FreqChannel(i) = ToLongDouble(From(line, 51));
+        // The band plan has the channels -7 to 24.
+        const long double k = ToLongDouble(From(line, 51));
+        if (!(k >= -7.0L && k <= 24.0L)) OutOfRange("GLONASS FREQUENCY CHANNEL", lineNo);
+        FreqChannel(i) = k;
         ++i;
     }
+}
+
+void GLNSat::OutOfRange(const char* what, long lineNo) const {
+    const std::string msg =
+        std::string(what) + " OUT OF RANGE IN LINE " + std::to_string(lineNo) + " OF FILE " + file + "!";
+    ProgramError("Tarvo", msg.c_str());
 }
 
 long double GLNSat::GetFreqNum(short s, mjd& t) {

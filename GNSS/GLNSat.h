@@ -34,4 +34,5 @@ private:
     void CountGNSSats();
     void ReadGLNFreqChan();
     mjd ReadEpoch(const std::string& line, std::size_t ycol);
+    [[noreturn]] void OutOfRange(const char* what, long lineNo) const;
 };

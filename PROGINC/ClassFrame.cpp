@@ -1,7 +1,8 @@
 #include "PROGINC/ClassFrame.h"
 
-#include <cstdlib>
 #include <iostream>
+
+#include "PROGINC/ErrorExit.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void Frame(const char* mark, const char* cls, const char* kind, const std::strin
 
 void ClassError(const char* mark, const char* cls, const std::string& msg, const char* exiting, int extraLineEnds) {
     Frame(mark, cls, "Error", msg, "Exiting", exiting, extraLineEnds);
-    std::exit(1);
+    ErrorExit();
 }
 
 void ClassWarning(const char* mark, const char* cls, const std::string& msg, const char* continuing,

@@ -1,14 +1,15 @@
 #include "PROGINC/ProgramError.h"
 
-#include <cstdlib>
 #include <iostream>
+
+#include "PROGINC/ErrorExit.h"
 
 void ProgramError(const char* prog, const char* error) {
     std::cerr << std::endl
               << "**** " << prog << ": Error -> " << error << " ****" << std::endl
               << "     Exiting " << prog << " ... " << std::endl
               << std::endl;
-    std::exit(1);
+    ErrorExit();
 }
 
 void ProgramWarning(const char* prog, const char* warn) {

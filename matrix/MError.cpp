@@ -1,8 +1,9 @@
 #include "matrix/MError.h"
 
-#include <cstdlib>
 #include <iomanip>
 #include <iostream>
+
+#include "PROGINC/ErrorExit.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void WarningHead(const char* err) {
 
 [[noreturn]] void ErrorClose() {
     std::cout << kRule << "\n" << "Exiting program..." << std::endl << std::endl;
-    std::exit(1);
+    ErrorExit();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "teqc/CompactTEQC.h"
 
+#include <cctype>
+#include <climits>
 #include <fstream>
+#include <string>
 
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
@@ -9,17 +12,28 @@
 
 namespace {
 
+[[noreturn]] void OutOfRange(const char* what, long lineNo, const std::string& file) {
+    const std::string msg = std::string(what) + " OUT OF RANGE IN LINE " + std::to_string(lineNo) +
+                            " OF TEQC COMPACT FILE " + file + "!";
+    ProgramError("Tarvo", msg.c_str());
+}
+
 // Reads the header: line 1 names the version, then the sampling line ("T_SAMP", interval from column 6)
 // and, from it on, the start line ("START_TIME_MJD", decimal Modified Julian Date from column 14).
-// Both passes read it alike, so they agree on where the epoch records start.
-void ReadCompactHeader(std::istream& in, float& interval, long double& start) {
+// Both passes read it alike, so they agree on where the epoch records start. `lines` counts the lines read.
+void ReadCompactHeader(std::istream& in, const std::string& file, float& interval, long double& start,
+                       long& lines) {
     std::string line;
+    lines = 1;
     if (!ReadLine(in, line) || line.find("COMPACT2") == std::string::npos)
         ProgramError("Tarvo", "TEQC COMPACT FILE IS NOT WRITTEN IN VERSION COMPACT2!");
     bool sampling = false;
     for (;;) {
         if (!sampling && line.find("T_SAMP") != std::string::npos) {
-            interval = static_cast<float>(ToLongDouble(substr(line, 6, static_cast<long>(line.size()))));
+            // A positive interval of at most a day.
+            const long double t = ToLongDouble(substr(line, 6, static_cast<long>(line.size())));
+            if (!(t > 0.0L && t <= 86400.0L)) OutOfRange("SAMPLING INTERVAL", lines, file);
+            interval = static_cast<float>(t);
             sampling = true;
         }
         if (sampling && line.find("START_TIME_MJD") != std::string::npos) {
@@ -27,15 +41,33 @@ void ReadCompactHeader(std::istream& in, float& interval, long double& start) {
             return;
         }
         if (!ReadLine(in, line)) break;
+        ++lines;
     }
     ProgramError("Tarvo", "TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE!");
 }
 
+// Satellites of one epoch record: the values of an epoch are counted in an unsigned short.
+const long kMaxEpochCount = 65535;
+
 // One epoch record: the count n, read after any white space and line ends, and the rest of its line.
-bool ReadEpochRecord(std::istream& in, int& n, std::string& rest) {
-    if (!(in >> n)) return false;
+// False at the first record whose count cannot be read; a count that no long holds is out of range.
+bool ReadEpochRecord(std::istream& in, const std::string& file, long& n, std::string& rest, long& lines) {
+    for (int c = in.peek(); c != std::char_traits<char>::eof() && std::isspace(c) != 0; c = in.peek())
+        if (in.get() == '\n') ++lines;
+    ++lines;
+    if (!(in >> n)) {
+        if (n == LONG_MAX || n == LONG_MIN) OutOfRange("SATELLITE COUNT", lines, file);
+        return false;
+    }
+    if (n > kMaxEpochCount) OutOfRange("SATELLITE COUNT", lines, file);
     if (!ReadLine(in, rest)) rest.clear();
     return true;
+}
+
+// Characters of the file.
+long FileSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    return in ? static_cast<long>(in.tellg()) : 0;
 }
 
 }  // namespace
@@ -58,13 +90,14 @@ void CompactTEQC::ReadFile() {
 void CompactTEQC::CheckData() {
     std::ifstream in(compfile);
     long double start = 0;
-    ReadCompactHeader(in, interval, start);
+    long lines = 0;
+    ReadCompactHeader(in, compfile, interval, start, lines);
     version = 2;
     nobs = 0;
     neph = 0;
-    int n = 0, count = 0;
+    long n = 0, count = 0;
     std::string rest, data;
-    while (ReadEpochRecord(in, n, rest)) {
+    while (ReadEpochRecord(in, compfile, n, rest, lines)) {
         if (n > 0) {
             // Satellite fields of four characters each; the line must hold all of them.
             if (rest.size() < 4 * static_cast<std::size_t>(n))
@@ -74,7 +107,13 @@ void CompactTEQC::CheckData() {
         if (n == 0) continue;
         nobs += count;
         ++neph;
-        ReadLine(in, data);
+        if (ReadLine(in, data)) ++lines;
+    }
+    // A repeated satellite list over short data lines could announce values far beyond what the file
+    // holds; every value takes at least one character of it.
+    if (nobs > FileSize(compfile)) {
+        const std::string msg = "TEQC COMPACT FILE FORMAT ERROR - MORE VALUES THAN CHARACTERS IN FILE " + compfile + "!";
+        ProgramError("Tarvo", msg.c_str());
     }
 }
 
@@ -90,17 +129,19 @@ void CompactTEQC::ReadData() {
     std::ifstream in(compfile);
     long double start = 0;
     float step = 0;
-    ReadCompactHeader(in, step, start);
+    long lines = 0;
+    ReadCompactHeader(in, compfile, step, start, lines);
     mjd running;
     running = start;
 
     matrix<short> index(300, 1, 0);  // marked satellite numbers
     long e = 0, first = 0;
-    int n = 0, count = 0;
+    long n = 0;
+    int count = 0;
     std::string rest, list, data;
-    while (e < neph && ReadEpochRecord(in, n, rest)) {
+    while (e < neph && ReadEpochRecord(in, compfile, n, rest, lines)) {
         if (n > 0) {
-            count = n;
+            count = static_cast<int>(n);
             list = rest;
         }
         if (n != 0) {

@@ -95,4 +95,30 @@ TEST(ClkErr, NonFiniteCorrectionEndsTheRun) {
     EXPECT_EQ(r.err, "");
 }
 
+// The day is read as an int and checked before it is added to the epoch; a day beyond the epoch's own
+// limits is still stored as written.
+TEST(ClkErr, DayOutOfRangeEndsTheRunNamingFileAndLine) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/clock_negative_day.clk";
+    TempDir dir;
+    const std::string files[] = {
+        fixture,
+        dir.write("big.clk", "RECEIVER CLOCK CORRECTIONS\nEND OF HEADER\n55197 30 1 0\n2147483648 60 1 0\n"),
+        dir.write("huge.clk", "RECEIVER CLOCK CORRECTIONS\nEND OF HEADER\n55197 30 1 0\n99999999999999999999 60 1 0\n"),
+    };
+    for (const std::string& f : files) {
+        Captured r = RunCaptured([&] {
+            ClkErr clk;
+            clk.SetFile(f);
+            clk.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << f;
+        EXPECT_EQ(r.out, "\n**** ClkErr: Error -> MODIFIED JULIAN DAY OUT OF RANGE IN LINE 4 OF FILE " + f +
+                             "! ****\n     Exiting ClkErr ... \n");
+    }
+    ClkErr clk;
+    clk.SetFile(dir.write("max.clk", "END OF HEADER\n2147483647 30 1 0\n"));
+    clk.ReadFile();
+    EXPECT_EQ(clk.GetNEpoch(), 1);
+}
+
 }  // namespace

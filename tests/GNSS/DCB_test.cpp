@@ -158,4 +158,45 @@ TEST(DCB, RealFilesWithStationRowsAndThirtyDayNames) {
     EXPECT_EQ(b.GetStartEpoch().GetMJDay(), 44250u);  // no month in "P1P2_ALL.DCB"
 }
 
+std::string ErrorFrame(const std::string& msg) { return "\n**** Tarvo: Error -> " + msg + " ****\n     Exiting Tarvo ... \n\n"; }
+
+Captured ReadCaptured(const std::string& f) {
+    return RunCaptured([&] {
+        DCB dcb;
+        dcb.SetFile(f);
+        dcb.ReadFile();
+    });
+}
+
+// The count of satellite lines is held in a short: 32767 lines are read, one more ends the run at its line.
+TEST(DCB, MoreSatelliteLinesThanTheCountHoldsEndTheRun) {
+    TempDir dir;
+    std::string text = "PRN / STATION NAME        VALUE (NS)  RMS (NS)\n";
+    for (int i = 0; i < 32767; ++i) text += "G01                           1.000       0.010\n";
+    const std::string full = dir.write("P1C11301.DCB", text);
+    DCB dcb;
+    dcb.SetFile(full);
+    dcb.ReadFile();
+    EXPECT_EQ(dcb.GetNSat(), 32767);
+
+    const std::string over = dir.write("P1P21301.DCB", text + "\nR24                           1.000       0.010\n");
+    Captured r = ReadCaptured(over);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, ErrorFrame("TOO MANY SATELLITE LINES (MORE THAN 32767) IN LINE 32770 OF FILE " + over + "!"));
+}
+
+TEST(DCB, ValueThatIsNotAFiniteNumberEndsTheRun) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/P1C11301_nan.DCB";
+    Captured nan = ReadCaptured(fixture);
+    EXPECT_EQ(nan.status, 1);
+    EXPECT_EQ(nan.err, ErrorFrame("DCB VALUE IS NOT A FINITE NUMBER IN LINE 9 OF FILE " + fixture + "!"));
+
+    TempDir dir;
+    const std::string rms =
+        dir.write("P1C11301.DCB", "PRN / STATION NAME\nG01                           1.000      1e5000\n");
+    Captured inf = ReadCaptured(rms);
+    EXPECT_EQ(inf.status, 1);
+    EXPECT_EQ(inf.err, ErrorFrame("DCB VALUE IS NOT A FINITE NUMBER IN LINE 2 OF FILE " + rms + "!"));
+}
+
 }  // namespace

@@ -43,6 +43,15 @@ TEST(GLNSat, ChannelOfASlotAtAnEpoch) {
     }
 }
 
+// Reads the list in a child.
+Captured ReadCaptured(const std::string& f) {
+    return RunCaptured([&] {
+        GLNSat gl;
+        gl.SetFile(f);
+        gl.ReadFile();
+    });
+}
+
 TEST(GLNSat, Errors) {
     Captured missing = RunCaptured([] {
         GLNSat gl;
@@ -54,13 +63,57 @@ TEST(GLNSat, Errors) {
 
     TempDir dir;
     const std::string bad = dir.write("bad.txt", "R01       2009 13 01 00 00 00                        1\n");
-    Captured month = RunCaptured([&] {
-        GLNSat gl;
-        gl.SetFile(bad);
-        gl.ReadFile();
-    });
+    Captured month = ReadCaptured(bad);
     EXPECT_EQ(month.status, 1);
     EXPECT_EQ(month.out, "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
+}
+
+std::string ErrorFrame(const std::string& msg) { return "\n**** Tarvo: Error -> " + msg + " ****\n     Exiting Tarvo ... \n\n"; }
+
+// A row with the slot field `slot` (columns 0 to 9), valid from 2009 without end, and the channel `channel`.
+std::string Row(const std::string& slot, const std::string& channel) {
+    std::string row = slot;
+    row.resize(10, ' ');
+    row += "2009 01 01 00 00 00";
+    row.resize(51, ' ');
+    return row + channel + "\n";
+}
+
+// Slots and channels are checked before they are used: a slot of 2147483647 would overflow 100 + slot.
+TEST(GLNSat, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/glonass_slot_2147483647.txt";
+    Captured overflow = ReadCaptured(fixture);
+    EXPECT_EQ(overflow.status, 1);
+    EXPECT_EQ(overflow.err, ErrorFrame("GLONASS SLOT OUT OF RANGE IN LINE 3 OF FILE " + fixture + "!"));
+
+    struct Case {
+        std::string slot, channel;
+        const char* what;  // "" when the row is read
+    };
+    const Case cases[] = {
+        {"R00", "1", "GLONASS SLOT"},    {"R100", "1", "GLONASS SLOT"},  {"R-1", "1", "GLONASS SLOT"},
+        {"R99", "1", ""},                {"R01", "-7", ""},              {"R01", "24", ""},
+        {"R01", "-8", "GLONASS FREQUENCY CHANNEL"},   {"R01", "25", "GLONASS FREQUENCY CHANNEL"},
+        {"R01", "nan", "GLONASS FREQUENCY CHANNEL"},  {"R01", "1e999", "GLONASS FREQUENCY CHANNEL"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        // The row in question is the third line, after a comment line and a valid row.
+        const std::string f = dir.write("ch.txt", "# CHANNELS\n" + Row("R02", "-4") + Row(c.slot, c.channel));
+        Captured r = ReadCaptured(f);
+        if (*c.what == '\0') {
+            EXPECT_EQ(r.status, 0) << c.slot << " " << c.channel << r.err;
+        } else {
+            EXPECT_EQ(r.status, 1) << c.slot << " " << c.channel;
+            EXPECT_EQ(r.err, ErrorFrame(std::string(c.what) + " OUT OF RANGE IN LINE 3 OF FILE " + f + "!"));
+        }
+    }
+
+    // A calendar field beyond what its unsigned short holds is refused, not wrapped (65537 would be month 1).
+    const std::string month = dir.write("m.txt", "R01       2009 65537 01 00 00 00                     1\n");
+    Captured wrapped = ReadCaptured(month);
+    EXPECT_EQ(wrapped.status, 1);
+    EXPECT_EQ(wrapped.out, "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
 }
 
 }  // namespace

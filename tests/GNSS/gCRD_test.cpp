@@ -167,4 +167,21 @@ TEST(gCRD, WriterLinesReadBack) {
     EXPECT_NEAR(D(p.GetX()), 4194423.583 + 0.08, 1e-9);
 }
 
+// A reference year beyond what the calendar field holds is refused, not wrapped (67536 would be 2000).
+TEST(gCRD, ReferenceYearBeyondItsFieldIsRefused) {
+    std::string line = "   1 WRAP";
+    line.resize(86, ' ');
+    line += "   4194423.5830   1162702.5080   4647245.2010    0.0100   -0.0200    0.0050  67536-01-01 00:00:00";
+    TempDir dir;
+    const std::string f = dir.write("w.crd", "# STATIONS\n" + line + "\n");
+    Captured r = RunCaptured([&] {
+        gCRD crd;
+        crd.SetFile(f);
+        mjd t(56293, 0);
+        crd.GetCRD("WRAP", "", t);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\n**** ymdhms: Error -> YEAR not valid ****\n     Exiting class ymdhms ... \n");
+}
+
 }  // namespace

@@ -93,8 +93,23 @@ TEST(CompactTEQC, FilesWithoutDataEpochs) {
 
 std::string ErrorFrame(const std::string& msg) { return "\n**** Tarvo: Error -> " + msg + " ****\n     Exiting Tarvo ... \n\n"; }
 
+// Reads the file in a child.
+Captured ReadCaptured(const std::string& f) {
+    return RunCaptured([&] {
+        CompactTEQC mp;
+        mp.SetFile(f);
+        mp.ReadFile();
+    });
+}
+
 TEST(CompactTEQC, Errors) {
     TempDir dir;
+    const auto OutOfRange = [&](const std::string& what, int line) {
+        return ErrorFrame(what + " OUT OF RANGE IN LINE " + std::to_string(line) + " OF TEQC COMPACT FILE " +
+                          dir.file("m.c2") + "!");
+    };
+    std::string wide = "65536";  // a satellite list of 65536 fields
+    for (int k = 0; k < 65536; ++k) wide += " G01";
     struct Case {
         const char* name;
         std::string text;
@@ -108,14 +123,20 @@ TEST(CompactTEQC, Errors) {
          ErrorFrame("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE!")},
         {"satellite field beyond the line", std::string(kHead) + "3 G01 G02 G0\n 1 2 3\n",
          ErrorFrame("TEQC COMPACT FILE FORMAT ERROR - SATELLITE LIST SHORTER THAN ITS COUNT!")},
+        // Numbers are checked before they are used, naming the line.
+        {"count beyond an unsigned short", std::string(kHead) + "1 G01\n    1.0000\n" + wide + "\n",
+         OutOfRange("SATELLITE COUNT", 6)},
+        {"count beyond a long", std::string(kHead) + "\n99999999999999999999 G01\n    1.0000\n",
+         OutOfRange("SATELLITE COUNT", 5)},
+        {"zero interval", "COMPACT2\nT_SAMP 0\nSTART_TIME_MJD 55197\n", OutOfRange("SAMPLING INTERVAL", 2)},
+        {"negative interval", "COMPACT2\nT_SAMP -30\nSTART_TIME_MJD 55197\n", OutOfRange("SAMPLING INTERVAL", 2)},
+        {"interval beyond a day", "COMPACT2\nT_SAMP 1e40\nSTART_TIME_MJD 55197\n",
+         OutOfRange("SAMPLING INTERVAL", 2)},
+        {"interval not a number", "COMPACT2\nX\nT_SAMP nan\nSTART_TIME_MJD 55197\n",
+         OutOfRange("SAMPLING INTERVAL", 3)},
     };
     for (const Case& c : cases) {
-        const std::string f = dir.write("m.c2", c.text);
-        Captured r = RunCaptured([&] {
-            CompactTEQC mp;
-            mp.SetFile(f);
-            mp.ReadFile();
-        });
+        Captured r = ReadCaptured(dir.write("m.c2", c.text));
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
     }
@@ -128,14 +149,17 @@ TEST(CompactTEQC, Errors) {
     EXPECT_EQ(missing.err, ErrorFrame("TEQC COMPACT FILE DOES NOT EXISTS!"));
 
     // A digit position holding a letter gives a number outside 0 to 299: the marking table refuses it.
-    const std::string bad = dir.write("bad.c2", std::string(kHead) + "1 GX1\n    1.0000\n");
-    Captured digits = RunCaptured([&] {
-        CompactTEQC mp;
-        mp.SetFile(bad);
-        mp.ReadFile();
-    });
+    Captured digits = ReadCaptured(dir.write("bad.c2", std::string(kHead) + "1 GX1\n    1.0000\n"));
     EXPECT_EQ(digits.status, 1);
     EXPECT_NE(digits.out.find("MATRIX::ERROR"), std::string::npos);
+}
+
+// A satellite list repeated by "-1" records over empty data lines announces 6100 values in 746 characters.
+TEST(CompactTEQC, MoreValuesThanTheFileHoldsEndTheRun) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/compact2_repeated_list.compact2";
+    Captured r = ReadCaptured(fixture);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, ErrorFrame("TEQC COMPACT FILE FORMAT ERROR - MORE VALUES THAN CHARACTERS IN FILE " + fixture + "!"));
 }
 
 }  // namespace
