@@ -311,33 +311,49 @@ TEST(GNSSpEph, BadClockNodesClearOnlyTheClockFlag) {
     }
 }
 
-TEST(GNSSpEph, MarginWarnings) {
+// Within 900 s of the file's epochs the orbit is interpolated (extrapolated) without a word; farther out a
+// satellite has no position, and each satellite draws one warning however often it is asked for.
+TEST(GNSSpEph, EpochsOutsideTheFileHaveNoPosition) {
     Sp3 s;
     Loaded f(s);
-    auto run = [&f](long double sec, bool lightTime) {
-        return RunCaptured([&f, sec, lightTime] {
+    const long double last = 19 * 900.0L;
+    const xyz rec(6378137.0L, 0.0L, 0.0L);
+    auto lightTime = [&](unsigned short sat, long double sec) {
+        xyz r = rec;
+        xyzt pos, vel;
+        mjd t = At(sec);
+        return f.eph.CalcSatPosition(sat, t, r, pos, vel);
+    };
+    const Captured in = RunCaptured([&] {
+        for (long double sec : {-600.0L, last + 899.0L}) {
             xyzt pos, vel;
             mjd t = At(sec);
-            xyz rec(6378137.0L, 0.0L, 0.0L);
-            if (lightTime)
-                f.eph.CalcSatPosition(1, t, rec, pos, vel);
-            else
-                f.eph.CalcSatPosition(1, t, pos, vel);
-        });
-    };
-    const long double last = 19 * 900.0L;
-    EXPECT_EQ(run(-600, false).err, "");
-    EXPECT_EQ(run(-600, true).err, "");
-    EXPECT_EQ(run(last + 899, false).err, "");
-    EXPECT_EQ(run(-901, false).err, Warning(kMargin));
-    EXPECT_EQ(run(last + 901, false).err, Warning(kMargin));
-    // Light-time form: once before the loop and once in every pass (at least three passes).
-    const Captured c = run(last + 901, true);
-    EXPECT_EQ(c.status, 0);
-    const int n = Count(c.err, kMargin);
-    EXPECT_GE(n, 4);
-    EXPECT_LE(n, 12);
-    EXPECT_EQ(c.err.size(), n * Warning(kMargin).size());
+            f.eph.CalcSatPosition(1, t, pos, vel);
+            if (!f.eph.PSisOK) std::exit(3);
+            if (!(lightTime(1, sec) > 0) || !f.eph.PSisOK) std::exit(4);
+        }
+    });
+    EXPECT_EQ(in.status, 0);
+    EXPECT_EQ(in.err, "");
+
+    const Captured out = RunCaptured([&] {
+        for (long double sec : {-901.0L, last + 901.0L, 86400.0L * 400, -86400.0L * 3}) {
+            xyzt pos(1, 2, 3, 4), vel(5, 6, 7, 8);
+            mjd t = At(sec);
+            f.eph.CalcSatPosition(107, t, pos, vel);
+            if (f.eph.PSisOK || f.eph.DTisOK || pos.GetX() != 1.0L || vel.GetX() != 5.0L) std::exit(3);
+            if (lightTime(1, sec) != -1.0L || f.eph.PSisOK) std::exit(4);
+            gnssobs code;
+            code = 2.2e7L;
+            xyz r = rec;
+            if (f.eph.CalcSatPosition(5, t, r, pos, vel, code) != -1.0L || f.eph.PSisOK) std::exit(5);
+        }
+        // Inside the file again: the flags come back.
+        if (!(lightTime(1, 3600) > 0) || !f.eph.PSisOK) std::exit(6);
+    });
+    EXPECT_EQ(out.status, 0) << out.err;
+    const std::string tail = " -> " + std::string(kMargin) + " NO SATELLITE POSITION!";
+    EXPECT_EQ(out.err, Warning("SAT: R07" + tail) + Warning("SAT: G01" + tail) + Warning("SAT: G05" + tail));
 }
 
 TEST(GNSSpEph, LightTime) {

@@ -62,7 +62,7 @@ TEST(LightTime, ReceiverAtTheCentre) {
 }
 
 TEST(LightTime, PassLimitWarnsOnceAndKeepsTheLastPass) {
-    // A "satellite" that runs away faster than light never converges.
+    // A "satellite" that runs away at the speed of light never converges (each pass adds 0.067 s).
     const mjd reception(57096, 43200.0L);
     mjd ephr;
     xyz ps;
@@ -73,7 +73,7 @@ TEST(LightTime, PassLimitWarnsOnceAndKeepsTheLastPass) {
         reception, xyz(0, 0, 0), omega, 11, ephr, ps, psat,
         [&](mjd& t, xyzt& p) {
             ++calls;
-            p.Set(2.0e7L - 3.0L * c * (t - reception), 0.0L, 0.0L, 0.0L);
+            p.Set(2.0e7L - c * (t - reception), 0.0L, 0.0L, 0.0L);
             return true;
         },
         [&] { ++limits; });
