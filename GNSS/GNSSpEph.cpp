@@ -289,7 +289,10 @@ void GNSSpEph::SetLfact() {
 
 bool GNSSpEph::Covers(unsigned short satn, const mjd& t) {
     if (!(epoch(0) - t > Reach) && !(t - epoch(nepoch - 1) > Reach)) return true;
-    if (warnedUncovered.insert(satn).second)
+    // A satellite that the file does not list has no position anywhere, and draws no word.
+    bool listed = false;
+    for (short j = 0; j < nsat && !listed; ++j) listed = satList(j) == static_cast<short>(satn);
+    if (listed && warnedUncovered.insert(satn).second)
         ProgramWarning("Tarvo", "SAT: " + SatName(satn) +
                                     " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
                                     "NO SATELLITE POSITION!");

@@ -87,7 +87,7 @@ private:
     std::set<unsigned short> warnedUncovered;  // satellites warned of an epoch outside the file
 
     // True when t lies within 900 s of the epochs of the file; otherwise clears both flags and warns
-    // (once per satellite).
+    // (once per satellite, and only for a satellite of the header list).
     bool Covers(unsigned short satn, const mjd& t);
     // First and last node of a window of 2n nodes around block k, kept inside the file.
     void Window(long k, int n, long& s, long& e) const;

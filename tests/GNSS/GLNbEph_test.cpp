@@ -480,10 +480,10 @@ TEST(GLNbEphReach, EpochsBeyondTheReachOfTheRecordsHaveNoPosition) {
                 std::exit(4);
             xyz rec(6378137, 0, 0);
             pos.Set(1, 2, 3, 4);
-            if (eph.CalcSatPosition(5, t, ti, rec, pos, vel, 0) != -1.0L || pos.GetX() != 0) std::exit(5);
+            if (eph.CalcSatPosition(7, t, ti, rec, pos, vel, 0) != -1.0L || pos.GetX() != 0) std::exit(5);
             gnssobs code;
             code = 2.1e7L;
-            if (eph.CalcSatPosition(5, t, ti, rec, pos, vel, code, 0) != -1.0L) std::exit(6);
+            if (eph.CalcSatPosition(7, t, ti, rec, pos, vel, code, 0) != -1.0L) std::exit(6);
         }
     });
     EXPECT_EQ(c.status, 0);
@@ -491,7 +491,7 @@ TEST(GLNbEphReach, EpochsBeyondTheReachOfTheRecordsHaveNoPosition) {
     const std::string tail =
         " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GLONASS NAVIGATION ORBIT FILE! NO SATELLITE POSITION! ####\n"
         "     Continuing Tarvo ... \n\n";
-    EXPECT_EQ(c.err, "\n#### Tarvo: Warning -> SAT: R01" + tail + "\n#### Tarvo: Warning -> SAT: R05" + tail);
+    EXPECT_EQ(c.err, "\n#### Tarvo: Warning -> SAT: R01" + tail + "\n#### Tarvo: Warning -> SAT: R07" + tail);
 }
 
 TEST(GLNbEphClock, BroadcastClockAndRelativity) {

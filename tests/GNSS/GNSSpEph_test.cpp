@@ -463,6 +463,83 @@ TEST(GNSSpEph, LayoutErrors) {
     }
 }
 
+// The tables hold the epoch blocks the file holds: a header announcing the most epochs its field can (the
+// fixture: 9999999 for 15 blocks, tables of gigabytes if sized by it) reads the 15 with a warning, and
+// blocks beyond the announced ones are left unread with a warning.
+TEST(GNSSpEph, HeaderEpochCountAgainstTheBlocksOfTheFile) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/orbits_hostile/epochs_announced.sp3";
+    const Captured c = RunCaptured([&] {
+        GNSSpEph e;
+        e.SetFile(fixture);
+        e.ReadFile();
+        xyzt pos, vel;
+        mjd t = At(3 * 3600);
+        e.CalcSatPosition(5, t, pos, vel);
+        std::printf("%ld %d", e.GetNEpoch(), e.PSisOK ? 1 : 0);
+    });
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out, "15 1");
+    EXPECT_EQ(c.err, Warning("SP3 FILE: 9999999 EPOCHS IN HEADER, 15 EPOCH BLOCKS IN FILE!"));
+
+    Sp3 s;
+    s.headerEpochs = 15;
+    const Captured more = RunCaptured([&] {
+        Loaded f(s);
+        std::printf("%ld", f.eph.GetNEpoch());
+    });
+    EXPECT_EQ(more.out, "15");
+    EXPECT_EQ(more.err, Warning("SP3 FILE: 15 EPOCHS IN HEADER, MORE THAN 15 EPOCH BLOCKS IN FILE!"));
+}
+
+// Characters [col, col+len) of line `line` (from 1) of a text replaced by `by`.
+std::string EditLine(std::string text, int line, std::size_t col, std::size_t len, const std::string& by) {
+    std::size_t at = 0;
+    for (int l = 1; l < line; ++l) at = text.find('\n', at) + 1;
+    return text.replace(at + col, len, by);
+}
+
+// Whole numbers (and the interval, day and fraction the epochs are built from) outside their field's range
+// end the run naming the file and the line.
+TEST(GNSSpEph, NumbersOutOfRangeNameTheFileAndLine) {
+    Sp3 plain;
+    const std::string text = plain.Text();
+    Sp3 big;
+    big.interval = 1e300;
+    Sp3 badSat;
+    badSat.line = [&badSat](long i, int j) {
+        return i == 2 && j == 1 ? PLine("G0X", 1, 1, 1, 1) : badSat.Default(i, j);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"NUMBER OF EPOCHS", EditLine(text, 1, 32, 7, "     -1"), 1},
+        {"NUMBER OF EPOCHS", EditLine(text, 1, 32, 7, "10000000"), 1},
+        {"EPOCH INTERVAL", big.Text(), 2},
+        {"MODIFIED JULIAN DAY", EditLine(text, 2, 38, 5, "-0001"), 2},
+        {"FRACTION OF DAY", EditLine(text, 2, 45, 15, "1.5000000000000"), 2},
+        {"NUMBER OF SATELLITES", EditLine(text, 3, 3, 3, " 86"), 3},
+        {"NUMBER OF SATELLITES", EditLine(text, 3, 3, 3, "99999999999"), 3},
+        {"SATELLITE NUMBER", EditLine(text, 3, 9, 3, "GX1"), 3},
+        {"ACCURACY EXPONENT", EditLine(text, 8, 9, 3, "1000"), 8},
+        {"SATELLITE NUMBER", badSat.Text(), 33},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.write("r.sp3", c.text);
+        const Captured r = RunCaptured([&] {
+            GNSSpEph e;
+            e.SetFile(path);
+            e.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.what << " " << c.line;
+        EXPECT_EQ(r.err, Error("SP3 FILE " + path + " LINE " + std::to_string(c.line) + ": " + c.what +
+                               " OUT OF RANGE!"))
+            << c.line;
+    }
+}
+
 TEST(GNSSpEph, ShortFilesVelocityLinesAndCrLf) {
     // 20 announced, 16 complete blocks and a 17th cut short by the end of the file: 16 epochs, and the
     // last interval interpolates from real nodes.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GNSS/LightTime.h"
 
@@ -100,6 +101,34 @@ TEST(LightTime, EvaluatorWithoutPositionStopsAtOnce) {
     EXPECT_EQ(calls, 2);
     // Left at the epoch of the failed pass: reception less the travel time of the first pass.
     EXPECT_NEAR(static_cast<double>(ephr - reception), -(2.0e7 - 6378137.0) / 299792458.0, 1e-12);
+}
+
+// A pass whose satellite is not finite, or farther than light travels in a second, ends the loop with no
+// position instead of carrying the epoch off by that travel time.
+TEST(LightTime, UnusableSatelliteStopsTheLoop) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const struct {
+        const char* what;
+        long double x;
+    } cases[] = {{"infinite", inf}, {"not a number", nan}, {"1e55 m away", 1e55L}, {"a light second away", 3.0e8L}};
+    for (const auto& c : cases) {
+        const mjd reception(57096, 43200.0L);
+        mjd ephr;
+        xyz ps;
+        xyzt psat;
+        int calls = 0;
+        const long double range = LightTimeLoop(
+            reception, xyz(0, 0, 0), omega, 11, ephr, ps, psat,
+            [&](mjd&, xyzt& p) {
+                ++calls;
+                p.Set(c.x, 0, 0, 0);
+                return true;
+            },
+            [] {});
+        EXPECT_EQ(range, LightTime::NoPosition) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+    }
 }
 
 }  // namespace
