@@ -40,9 +40,14 @@ void WarnUntabledGlonass(const matrix<short>& satList) {
     }
 }
 
-// Records of a processed system and how many of them got a satellite position.
+// Records of a processed system asked of its orbits, and how many of them got a satellite position.
 struct Coverage {
     long records = 0, found = 0;
+    void Count(bool asked, bool got) {
+        if (!asked) return;
+        ++records;
+        if (got) ++found;
+    }
     // A system whose records all lack a position cannot be estimated: the orbits are of other epochs
     // (or hold none of its satellites).
     void Test(const char* system) const {
@@ -199,8 +204,7 @@ void CalculateAE(TarvexC& gc) {
                     gc.pephG.CalcSatPosition(static_cast<unsigned short>(s), t, gc.RecPosFC, pos, vel);
                     found = gc.pephG.PSisOK;
                 }
-                ++gps.records;
-                if (found) ++gps.found;
+                gps.Count(gc.isGPSnav || gc.isGpEph, found);
             } else if (IsGLONASSSat(s) && gc.isGLN && IsTabledGLONASS(s)) {
                 handled = true;
                 if (gc.isGLNnav) {
@@ -210,8 +214,7 @@ void CalculateAE(TarvexC& gc) {
                     gc.pephR.CalcSatPosition(static_cast<unsigned short>(s), t, gc.RecPosFC, pos, vel);
                     found = gc.pephR.PSisOK;
                 }
-                ++gln.records;
-                if (found) ++gln.found;
+                gln.Count(gc.isGLNnav || gc.isRpEph, found);
             }
             if (!handled) continue;
             if (found) {
