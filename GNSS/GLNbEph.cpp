@@ -10,10 +10,14 @@
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/ProgramError.h"
 
 namespace {
 
 const long double kC = 299792458.0L;  // m/s
+// Farthest a record is used from its epoch (s): the 501 integration steps of 30 s. Beyond it the slot
+// has no position.
+const long double kReach = 501 * 30.0L;
 
 }  // namespace
 
@@ -35,10 +39,11 @@ void GLNbEph::SetIntegrationStep(long double step) {
 void GLNbEph::CountNav() {
     nsatall = 0;
     std::ifstream in(navig.c_str());
+    rhead.source = navig;
     in >> rhead;
     short slot = 0;
     for (;;) {
-        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(in, slot, nullptr, nullptr);
+        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(in, slot, nullptr, nullptr, navig);
         if (st == GLNbEphData::NoRecord || st == GLNbEphData::CutShort) break;
         ++nsatall;
     }
@@ -47,7 +52,9 @@ void GLNbEph::CountNav() {
 void GLNbEph::ReadFile() {
     CountNav();
     rdata.SetNRecords(static_cast<unsigned long>(nsatall));
+    rdata.source = navig;
     std::ifstream in(navig.c_str());
+    rhead.source = navig;
     in >> rhead;
     in >> rdata;
 }
@@ -97,13 +104,26 @@ void GLNbEph::DiffEqTwoBody(matrix<long double>& x, long double M, long double w
     y(5) = -M * pz / r3 + j * pz * (3 - zz) + az;
 }
 
-void GLNbEph::CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& vel, short warning) {
+bool GLNbEph::CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& vel, short warning) {
     const long index = GetDataIndex(st, tindex);
     const long double tauC = rhead.GetTauC();
     mjd T = rdata.mjdo(index);
     T += tauC;
 
     const long double dt = (t0.GetMJDDec() - T.GetMJDDec()) * 24 * 3600;
+    if (!(std::fabs(dt) <= kReach)) {
+        if (warnedFar.insert(st).second) {
+            char msg[128];
+            std::snprintf(msg, sizeof msg,
+                          "SAT: R%02d -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GLONASS NAVIGATION ORBIT FILE! "
+                          "NO SATELLITE POSITION!",
+                          st);
+            ProgramWarning("Tarvo", msg);
+        }
+        pos = xyzt();
+        vel = xyzt();
+        return false;
+    }
     // Clock: c0 = -TauN, c1 = GammaN; the GammaN term grows with time since the record epoch.
     const long double DT = tauC + rdata.data(index, 0) + rdata.data(index, 1) * dt;
 
@@ -154,17 +174,20 @@ void GLNbEph::CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& v
     vel.Set(X(3), X(4), X(5), 0);
     Relativity = 2 * ((X(3) / kC) * X(0) / kC + (X(4) / kC) * X(1) / kC + (X(5) / kC) * X(2) / kC);
     pos.Set(X(0), X(1), X(2), DT - Relativity);
+    return true;
 }
 
 long double GLNbEph::CalcSatPosition(short sati, mjd& eph, mjd& tindex, xyz& prec, xyzt& psat, xyzt& vsat,
                                      short warning) {
-    return LightTimeLoop(
+    const long double range = LightTimeLoop(
         eph, prec, OMEGAz, 51, ephr, ps, psat,
-        [&](mjd& t, xyzt& p) {
-            CalcSatPosition(sati, t, tindex, p, vsat, warning);
-            return true;
-        },
+        [&](mjd& t, xyzt& p) { return CalcSatPosition(sati, t, tindex, p, vsat, warning); },
         [&]() { GLNbEphWarning("GLNbEph::CalcSatPosition():      TO MANY ITERATIONS: > 50!!"); });
+    if (range == LightTime::NoPosition) {
+        psat = xyzt();
+        vsat = xyzt();
+    }
+    return range;
 }
 
 // The satellite, not the receiver, is turned into the frame of the reception epoch: by -tau*OMEGAz.
@@ -173,7 +196,7 @@ long double GLNbEph::CalcSatPosition(short sati, mjd& eph, mjd& tindex, xyz& pre
     const long double tau = P.GetObs() / kC;
     mjd t = eph;
     t += -tau;
-    CalcSatPosition(sati, t, tindex, psat, vsat, warning);
+    if (!CalcSatPosition(sati, t, tindex, psat, vsat, warning)) return LightTime::NoPosition;
     psat = psat.RotateZ(-tau * OMEGAz);
     return (prec - psat).GetLength();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // GLONASS broadcast orbits: one RINEX 2 GLONASS navigation file, and satellite position, velocity and clock
 // by integrating the broadcast state in the Earth-fixed frame (fourth-order Runge-Kutta).
+#include <set>
 #include <string>
 
 #include "GNSS/GLNbEphData.h"
@@ -25,12 +26,16 @@ public:
     // Integration step (s); a step that is not positive is refused and the old one kept.
     void SetIntegrationStep(long double step);
 
+    // A record is used up to 15030 s (501 steps of 30 s) from its epoch. Farther out the slot has no
+    // position: the forms below give zero position and velocity and -1 where a range is the result (false
+    // for the single-epoch form), with a program warning once per slot.
+    //
     // Signal received at `eph` (GPS time) at `prec` (Earth-fixed, m): `psat` the satellite at transmission
     // (m) with its clock (s), `vsat` its velocity (m/s); result the range (m). `sati` is the slot.
     long double CalcSatPosition(short sati, mjd& eph, mjd& tindex, xyz& prec, xyzt& psat, xyzt& vsat,
                                 short warning);
     // Position with clock and velocity of slot `st` at `t0`, from the record chosen for `tindex`.
-    void CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& vel, short warning);
+    bool CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& vel, short warning);
     // Travel time from the observed code `P` (m) instead of the light-time loop.
     long double CalcSatPosition(short sati, mjd& eph, mjd& tindex, xyz& prec, xyzt& psat, xyzt& vsat,
                                 gnssobs& P, short warning);
@@ -57,6 +62,7 @@ private:
     xyzt p0, v0;             // declared state, not used
     xyz ps;                  // receiver turned by the Earth rotation during the travel time (last pass)
     mjd ephr;                // transmission epoch of the current light-time pass
+    std::set<short> warnedFar;  // slots warned of an epoch beyond the reach of their record
 
     void CountNav();
     long GetDataIndex(short st, mjd& t0);

@@ -13,6 +13,12 @@ namespace {
 
 const int kValuesPerRecord = 15;
 const int kLinesPerRecord = 4;
+// Ranges of the record's whole numbers: the slot, and the frequency channel of column 10. Channels are
+// -7 to 24, but writers also give negative ones as unsigned bytes (253 for -3): the channel range is that
+// of a byte written either way, and the values are kept as written.
+const long kMinSlot = 1, kMaxSlot = 99;
+const int kChannelColumn = 10;
+const long double kMinChannel = -128.0L, kMaxChannel = 255.0L;
 
 }  // namespace
 
@@ -24,16 +30,22 @@ void GLNbEphData::SetNRecords(unsigned long n) {
 }
 
 GLNbEphData::RecordStatus GLNbEphData::ReadRecord(std::istream& input, short& slot, mjd* epoch,
-                                                  long double* values) {
+                                                  long double* values, const std::string& file) {
     std::string text;
     bool lastInFile = false;
-    const NavRecordLines got = ReadNavRecordLines(input, kLinesPerRecord, text, lastInFile);
+    std::streampos start;
+    const NavRecordLines got = ReadNavRecordLines(input, kLinesPerRecord, text, lastInFile, &start);
     if (got == NavRecordLines::None) return NoRecord;
-    {
-        std::istringstream first(text);
-        if (!(first >> slot)) return NoRecord;
-    }
+    auto outOfRange = [&](std::size_t offset, const std::string& what) {
+        NavRangeError("GLNbEphData", file, NavLineNumber(input, start, text, offset), what);
+    };
+    long lead = 0;
+    const NavLead lg = ReadNavLead(text, lead);
+    if (lg == NavLead::None) return NoRecord;
     if (got == NavRecordLines::CutShort) return CutShort;
+    if (lg == NavLead::OutOfRange || lead < kMinSlot || lead > kMaxSlot) outOfRange(0, "GLONASS SLOT");
+    slot = static_cast<short>(lead);
+    if (const char* field = NavEpochOutOfRange(text)) outOfRange(0, field);
 
     std::istringstream rec(text);
     rec >> slot;
@@ -54,7 +66,16 @@ GLNbEphData::RecordStatus GLNbEphData::ReadRecord(std::istream& input, short& sl
     long double* v = values ? values : scratch;
     for (int j = 0; j < kValuesPerRecord; ++j) {
         const NavValue got = ReadNavValue(rec, v[j]);
-        if (got == NavValue::Read) continue;
+        if (got == NavValue::Read) {
+            // A frequency channel is a whole number (up to the rounding of mantissa times power of ten).
+            if (j == kChannelColumn && !(v[j] >= kMinChannel && v[j] <= kMaxChannel &&
+                                         std::fabs(v[j] - std::round(v[j])) < 1e-9L)) {
+                const std::streampos at = rec.tellg();
+                outOfRange(at == std::streampos(-1) ? text.size() : static_cast<std::size_t>(at) - 1,
+                           "GLONASS FREQUENCY CHANNEL");
+            }
+            continue;
+        }
         return got == NavValue::Missing && lastInFile ? CutShort : Unreadable;
     }
     return Complete;
@@ -68,7 +89,7 @@ std::istream& operator>>(std::istream& input, GLNbEphData& gdata) {
     mjd epoch;
     long double values[kValuesPerRecord];
     for (;;) {
-        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(input, slot, &epoch, values);
+        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(input, slot, &epoch, values, gdata.source);
         if (st == GLNbEphData::NoRecord || st == GLNbEphData::CutShort) break;
         if (st == GLNbEphData::Unreadable) gdata.GLNbEphDataError("NAVIGATION RECORD VALUE NOT READABLE!");
         gdata.sat(k) = slot;

@@ -30,6 +30,7 @@ public:
     friend void SetGlonassFrequency(TarvexC& gc);
 
 private:
+    std::string source;        // path of the file, for the messages
     long nsatall;              // number of records
     matrix<mjd> mjdo;          // epoch of each record (ephemeris reference time), GPS time
     matrix<short> sat;         // slot of each record, in file order
@@ -42,8 +43,11 @@ private:
 
     // Reads the next record (4 lines, the first starting with the slot). With `epoch` the epoch goes through
     // the calendar epoch reader with its validation and is shifted from UTC to GPS time; without it (the
-    // count) the epoch fields are only passed over. `values` (15) may be null.
-    static RecordStatus ReadRecord(std::istream& input, short& slot, mjd* epoch, long double* values);
+    // count) the epoch fields are only passed over. `values` (15) may be null. A slot outside 1 to 99, an
+    // epoch field outside its calendar range or a frequency channel that is not a whole number from -128
+    // to 255 ends the run with an error naming `file` and the line.
+    static RecordStatus ReadRecord(std::istream& input, short& slot, mjd* epoch, long double* values,
+                                   const std::string& file);
 
     [[noreturn]] void GLNbEphDataError(const char* warn);
     void GLNbEphDataWarning(const char* warn);

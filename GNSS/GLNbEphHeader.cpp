@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GNSS/NavRecord.h"
 #include "PROGINC/ClassFrame.h"
 #include "PROGINC/cstringf.h"
 
@@ -22,6 +23,10 @@ void GLNbEphHeader::ParseCorrSystemTime(const std::string& navline) {
     const int y = ToInt(Column(navline, 0, 6));
     const int m = ToInt(Column(navline, 6, 6));
     const int d = ToInt(Column(navline, 12, 6));
+    // The date test below judges the calendar; a field that the date cannot even hold is refused here.
+    if (y < 0 || y > 9999) NavRangeError("GLNbEphHeader", source, lineNo, "CORR TO SYSTEM TIME YEAR");
+    if (m < 1 || m > 12) NavRangeError("GLNbEphHeader", source, lineNo, "CORR TO SYSTEM TIME MONTH");
+    if (d < 1 || d > 31) NavRangeError("GLNbEphHeader", source, lineNo, "CORR TO SYSTEM TIME DAY");
     RefTimeCorr.Set(static_cast<unsigned short>(y), static_cast<unsigned short>(m),
                     static_cast<unsigned short>(d), 0, 0, 0.0L);
     // Mantissa and exponent are cut apart; the exponent letter (column 36) is not read.
@@ -30,7 +35,9 @@ void GLNbEphHeader::ParseCorrSystemTime(const std::string& navline) {
 }
 
 void GLNbEphHeader::ParseLeapS(const std::string& navline) {
-    leaps = static_cast<short>(ToInt(Column(navline, 0, 6)));
+    const int n = ToInt(Column(navline, 0, 6));
+    if (n < 0 || n > 99) NavRangeError("GLNbEphHeader", source, lineNo, "LEAP SECONDS");
+    leaps = static_cast<short>(n);
 }
 
 void GLNbEphHeader::GLNbEphHeaderWarning(const char* warn) {
@@ -39,7 +46,9 @@ void GLNbEphHeader::GLNbEphHeaderWarning(const char* warn) {
 
 std::istream& operator>>(std::istream& input, GLNbEphHeader& head) {
     std::string line;
+    head.lineNo = 0;
     while (ReadLine(input, line)) {
+        ++head.lineNo;
         if (line.find("END OF HEADER") != std::string::npos) break;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos)
             head.ParseRVersionType(line);

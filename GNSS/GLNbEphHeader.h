@@ -20,9 +20,14 @@ public:
     short GetLeaps() const { return leaps; }
 
     // Reads header lines up to and including "END OF HEADER" (or to the end of the input).
+    // A leap-second count outside 0 to 99 or a "CORR TO SYSTEM TIME" date field outside its calendar range
+    // ends the run with an error naming the file and the line.
     friend std::istream& operator>>(std::istream& input, GLNbEphHeader& head);
+    friend class GLNbEph;
 
 private:
+    std::string source;  // path of the file, for the messages
+    long lineNo = 0;     // header line being decoded
     float version;     // format version
     std::string type;  // file type text, at most 19 characters
     std::string pgm;   // at most 20 characters each

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
@@ -23,14 +24,41 @@ std::string From(const std::string& line, std::size_t pos) {
     return pos < line.size() ? line.substr(pos) : std::string();
 }
 
+// Margin (s) by which an epoch may lie outside the epochs of the file and still be interpolated.
+constexpr long double Reach = 900.0L;
+// Largest values the header fields may hold: the satellites of its five list lines, the epochs of
+// its seven-digit field, the days of its five-digit Modified Julian Day; an epoch spacing of one day.
+constexpr long MaxSatellites = 85;
+constexpr long MaxEpochs = 9999999;
+constexpr long MaxMjd = 99999;
+constexpr long double MaxInterval = 86400.0L;
+constexpr long MaxAccuracyExponent = 999;
+
+// A value out of its field's range at line `line` of the file.
+[[noreturn]] void RangeError(const std::string& file, long line, const char* what) {
+    const std::string text = "SP3 FILE " + file + " LINE " + std::to_string(line) + ": " + what + " OUT OF RANGE!";
+    ProgramError("Tarvo", text.c_str());
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Satellite number of a three-character SP3 field: letter, tens digit (blank allowed), units digit.
-short SatNumber(const std::string& field) {
+// Any other digit field is out of range.
+short SatNumber(const std::string& field, const std::string& file, long line) {
     const std::string f = Column(field, 0, 3);
-    short n = static_cast<short>(ToInt(std::string(1, f[2])));
-    if (f[1] != ' ') n = static_cast<short>(n + 10 * ToInt(std::string(1, f[1])));
+    if (!IsDigit(f[2]) || !(f[1] == ' ' || IsDigit(f[1]))) RangeError(file, line, "SATELLITE NUMBER");
+    short n = static_cast<short>(f[2] - '0');
+    if (f[1] != ' ') n = static_cast<short>(n + 10 * (f[1] - '0'));
     if (f[0] == 'R') n = static_cast<short>(n + 100);
     if (f[0] == 'E') n = static_cast<short>(n + 200);
     return n;
+}
+
+// Satellite number as the files write it: G, R or E and the number within its system.
+std::string SatName(unsigned short s) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%c%02u", s < 100 ? 'G' : (s < 200 ? 'R' : 'E'), static_cast<unsigned>(s % 100));
+    return b;
 }
 
 bool StartsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
@@ -78,10 +106,7 @@ void GNSSpEph::SetFile(const std::string& path) { sp3file = path; }
 void GNSSpEph::ReadFile() {
     std::ifstream input(sp3file);
     ReadFileHeader(input);
-    epoch.Resize(nepoch);
-    sat.Resize(static_cast<long>(nsat) * nepoch);
-    sPos.Resize(static_cast<long>(nsat) * nepoch);
-    sPosSig.Resize(static_cast<long>(nsat) * nepoch);
+    // The tables are sized by the epoch blocks the file holds, not by the header's count.
     ReadFileData(input);
     input.close();
     SetLfact();
@@ -92,16 +117,23 @@ void GNSSpEph::ReadFileHeader(std::ifstream& input) {
     ReadLine(input, l);  // line 1
     version = Column(l, 1, 1)[0];
     flag = Column(l, 2, 1)[0];
-    nepoch = ToLong(From(l, 32));
+    const long epochs = ToLong(From(l, 32));
+    if (epochs < 0 || epochs > MaxEpochs) RangeError(sp3file, 1, "NUMBER OF EPOCHS");
+    nepoch = epochs;
 
     ReadLine(input, l);  // line 2
     interval = ToLongDouble(From(l, 23));
     const long day = ToLong(From(l, 38));
     const long double frac = ToLongDouble(From(l, 44));
+    if (std::isfinite(interval) && interval > MaxInterval) RangeError(sp3file, 2, "EPOCH INTERVAL");
+    if (day < 0 || day > MaxMjd) RangeError(sp3file, 2, "MODIFIED JULIAN DAY");
+    if (!(frac >= 0.0L && frac < 1.0L)) RangeError(sp3file, 2, "FRACTION OF DAY");
 
     // Lines 3 to 7: 17 satellite fields each; line 3 also holds the number of satellites.
     ReadLine(input, l);
-    nsat = static_cast<short>(ToInt(From(l, 4)));
+    const long sats = ToLong(From(l, 4));
+    if (sats < 0 || sats > MaxSatellites) RangeError(sp3file, 3, "NUMBER OF SATELLITES");
+    nsat = static_cast<short>(sats);
     if (!(interval > 0.0L) || !std::isfinite(interval))
         ProgramError("Tarvo", "SP3 FILE: EPOCH INTERVAL NOT POSITIVE!");
     if (nsat <= 0) ProgramError("Tarvo", "SP3 FILE: NO SATELLITES IN HEADER!");
@@ -114,14 +146,17 @@ void GNSSpEph::ReadFileHeader(std::ifstream& input) {
     short n = 0;
     for (int line = 0; line < 5; ++line) {
         if (line > 0) ReadLine(input, l);
-        for (int k = 0; k < 17 && n < nsat; ++k) satList(n++) = SatNumber(Column(l, 9 + 3 * k, 3));
+        for (int k = 0; k < 17 && n < nsat; ++k) satList(n++) = SatNumber(Column(l, 9 + 3 * k, 3), sp3file, 3 + line);
     }
     // Lines 8 to 12: accuracy exponents in the same order.
     n = 0;
     for (int line = 0; line < 5; ++line) {
         ReadLine(input, l);
-        for (int k = 0; k < 17 && n < nsat; ++k)
-            satListSig(n++) = static_cast<short>(ToInt(From(l, static_cast<std::size_t>(9 + 3 * k))));
+        for (int k = 0; k < 17 && n < nsat; ++k) {
+            const long e = ToLong(From(l, static_cast<std::size_t>(9 + 3 * k)));
+            if (e < 0 || e > MaxAccuracyExponent) RangeError(sp3file, 8 + line, "ACCURACY EXPONENT");
+            satListSig(n++) = static_cast<short>(e);
+        }
     }
     ReadLine(input, l);  // 13
     ReadLine(input, l);  // 14
@@ -134,16 +169,29 @@ void GNSSpEph::ReadFileHeader(std::ifstream& input) {
 void GNSSpEph::ReadFileData(std::ifstream& input) {
     // Epoch blocks: a '*' line, then one 'P' line per satellite of the header list in header order.
     // Velocity ('V') and correlation ('EP', 'EV') lines are read past. The data end at the end of the
-    // file or at its "EOF" line; a block cut short there is dropped, and the number of epochs becomes
-    // the number of complete blocks.
+    // file, at its "EOF" line or after the number of epochs the header announces; a block cut short
+    // is dropped, and the number of epochs becomes the number of complete blocks. The records are
+    // gathered block by block, so that the tables hold what the file holds whatever the header says.
     const long announced = nepoch;
-    long blocks = 0;
+    std::vector<short> sats;
+    std::vector<xyzt> pos, sig;
+    std::vector<mjd> epochs;
+    long lineNo = 22;  // the header's lines
     bool first = true;
+    bool more = false;  // a further epoch block after the announced ones
     std::string l;
-    while (blocks < announced) {
-        if (!ReadLine(input, l) || StartsWith(l, "EOF")) break;
+    auto next = [&]() {
+        if (!ReadLine(input, l)) return false;
+        ++lineNo;
+        return !StartsWith(l, "EOF");
+    };
+    while (next()) {
         if (first && StartsWith(l, "/*")) continue;  // further comment lines before the first epoch
         if (!first && ReadPast(l)) continue;         // records of the last satellite of a block
+        if (static_cast<long>(epochs.size()) == announced) {
+            more = StartsWith(l, "*");
+            break;
+        }
         if (!StartsWith(l, "*")) FormatError();
         first = false;
         // Epochs are taken from the header's grid; a block off it (a missing or an extra block) would
@@ -153,16 +201,16 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
 
         bool complete = true;
         for (short j = 0; j < nsat;) {
-            if (!ReadLine(input, l) || StartsWith(l, "EOF")) {
+            if (!next()) {
                 complete = false;
                 break;
             }
             if (ReadPast(l)) continue;
             if (StartsWith(l, "*")) FormatError();
-            const long r = blocks * nsat + j;
-            sat(r) = SatNumber(Column(l, 1, 3));
+            const short sn = SatNumber(Column(l, 1, 3), sp3file, lineNo);
+            xyzt p, ps;  // a line of another type leaves the record zero
             if (StartsWith(l, "P")) {
-                if (sat(r) != satList(j)) FormatError();
+                if (sn != satList(j)) FormatError();
                 const long double x = 1000.0L * ToLongDouble(Column(l, 4, 14));
                 const long double y = 1000.0L * ToLongDouble(Column(l, 18, 14));
                 const long double z = 1000.0L * ToLongDouble(Column(l, 32, 14));
@@ -179,27 +227,49 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
                         if (l.size() >= 73) st = 1e-12 * std::pow(clkBase, ToLongDouble(Column(l, 70, 3)));
                     }
                 }
-                sPos(r).Set(x, y, z, dt);
-                sPosSig(r).Set(sx, sy, sz, st);
+                p.Set(x, y, z, dt);
+                ps.Set(sx, sy, sz, st);
             }
+            sats.push_back(sn);
+            pos.push_back(p);
+            sig.push_back(ps);
             ++j;
         }
         if (!complete) {
-            for (short j = 0; j < nsat; ++j) {
-                const long r = blocks * nsat + j;
-                sat(r) = 0;
-                sPos(r) = xyzt();
-                sPosSig(r) = xyzt();
-            }
+            const std::size_t keep = epochs.size() * static_cast<std::size_t>(nsat);
+            sats.resize(keep);
+            pos.resize(keep);
+            sig.resize(keep);
             break;
         }
-        epoch(blocks) = StartEpoch;
+        epochs.push_back(StartEpoch);
         StartEpoch += interval;
-        ++blocks;
     }
-    nepoch = blocks;
+
+    nepoch = static_cast<long>(epochs.size());
     if (nepoch <= 0) ProgramError("Tarvo", "SP3 FILE: NO EPOCHS!");
     if (nepoch < 2L * nPtsPos) ProgramError("Tarvo", "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!");
+    // The header's count against the blocks the file holds: fewer are read as they are, further ones
+    // are left unread.
+    if (more || nepoch != announced) {
+        char text[160];
+        std::snprintf(text, sizeof text, "SP3 FILE: %ld EPOCHS IN HEADER, %s%ld EPOCH BLOCKS IN FILE!", announced,
+                      more ? "MORE THAN " : "", nepoch);
+        ProgramWarning("Tarvo", text);
+    }
+
+    const long n = static_cast<long>(sats.size());
+    epoch.Resize(nepoch);
+    sat.Resize(n);
+    sPos.Resize(n);
+    sPosSig.Resize(n);
+    for (long i = 0; i < nepoch; ++i) epoch(i) = epochs[static_cast<std::size_t>(i)];
+    for (long r = 0; r < n; ++r) {
+        const std::size_t u = static_cast<std::size_t>(r);
+        sat(r) = sats[u];
+        sPos(r) = pos[u];
+        sPosSig(r) = sig[u];
+    }
 }
 
 void GNSSpEph::SetLfact() {
@@ -217,9 +287,18 @@ void GNSSpEph::SetLfact() {
     denominators(LfactDT, 2 * nPtsTime);
 }
 
-void GNSSpEph::TestMargin(mjd& t) {
-    if (epoch(0) - t > 900.0L || t - epoch(nepoch - 1) > 900.0L)
-        ProgramWarning("Tarvo", "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE!");
+bool GNSSpEph::Covers(unsigned short satn, const mjd& t) {
+    if (!(epoch(0) - t > Reach) && !(t - epoch(nepoch - 1) > Reach)) return true;
+    // A satellite that the file does not list has no position anywhere, and draws no word.
+    bool listed = false;
+    for (short j = 0; j < nsat && !listed; ++j) listed = satList(j) == static_cast<short>(satn);
+    if (listed && warnedUncovered.insert(satn).second)
+        ProgramWarning("Tarvo", "SAT: " + SatName(satn) +
+                                    " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
+                                    "NO SATELLITE POSITION!");
+    PSisOK = false;
+    DTisOK = false;
+    return false;
 }
 
 void GNSSpEph::Window(long k, int n, long& s, long& e) const {
@@ -236,12 +315,9 @@ void GNSSpEph::Window(long k, int n, long& s, long& e) const {
 }
 
 void GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyzt& pos, xyzt& vel) {
-    TestMargin(t);
-    // Block index, truncated toward zero; kept within reach of the file so that it stays a number.
-    long double q = (t - epoch(0)) / interval;
-    if (q > static_cast<long double>(nepoch)) q = static_cast<long double>(nepoch);
-    if (q < -static_cast<long double>(nepoch)) q = -static_cast<long double>(nepoch);
-    const long k = static_cast<long>(std::trunc(q));
+    if (!Covers(satn, t)) return;
+    // Block index, truncated toward zero (within the file's reach it stays within one block of it).
+    const long k = static_cast<long>(std::trunc((t - epoch(0)) / interval));
 
     short j = 0;
     while (j < nsat && satList(j) != static_cast<short>(satn)) ++j;
@@ -307,7 +383,7 @@ void GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyzt& pos, xyzt& vel
 }
 
 long double GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyz& rec, xyzt& pos, xyzt& vel) {
-    TestMargin(t);
+    if (!Covers(satn, t)) return LightTime::NoPosition;
     PSisOK = true;
     DTisOK = true;
     const long double range = LightTimeLoop(
@@ -317,7 +393,11 @@ long double GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyz& rec, xyz
             return PSisOK;
         },
         [] { ProgramWarning("Tarvo", "CalcSatPosition():      TO MANY ITERATIONS: > 10!!"); });
-    if (!PSisOK) return LightTime::NoPosition;
+    if (!PSisOK || range == LightTime::NoPosition) {
+        PSisOK = false;
+        DTisOK = false;
+        return LightTime::NoPosition;
+    }
 
     // Relativistic clock term 2 (r . v) / c^2.
     const long double c = GNSSc::c;
@@ -328,7 +408,7 @@ long double GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyz& rec, xyz
 }
 
 long double GNSSpEph::CalcSatPosition(unsigned short satn, mjd& t, xyz& rec, xyzt& pos, xyzt& vel, gnssobs& obs) {
-    TestMargin(t);
+    if (!Covers(satn, t)) return LightTime::NoPosition;
     const long double tau = obs.GetObs() / GNSSc::c;
     ephr = t;
     ephr += -tau;

@@ -2,6 +2,7 @@
 // SP3 precise orbit file: satellite positions and clocks at equally spaced epochs, interpolated by
 // Lagrange polynomials (14 position nodes, 4 clock nodes), with the light-time correction.
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "GNSS/antexNew.h"
@@ -24,6 +25,8 @@ public:
     long GetNEpoch() const { return nepoch; }
     short GetNSatList() const { return nsat; }
 
+    // Every form gives no position (PSisOK and DTisOK false, -1 where a range is the result) for an epoch
+    // more than 900 s outside the epochs of the file, with a warning once per satellite.
     // Light-time form: position (m) and clock (s) at transmission for a signal received at `t` at `rec`,
     // velocity (m/s); result the geometric range (m), or -1 when the satellite has no valid position.
     long double CalcSatPosition(unsigned short sat, mjd& t, xyz& rec, xyzt& pos, xyzt& vel);
@@ -81,8 +84,11 @@ private:
     void ReadFileHeader(std::ifstream& input);
     void ReadFileData(std::ifstream& input);
     void SetLfact();
-    // Warning when t lies more than 900 s outside the epochs of the file.
-    void TestMargin(mjd& t);
+    std::set<unsigned short> warnedUncovered;  // satellites warned of an epoch outside the file
+
+    // True when t lies within 900 s of the epochs of the file; otherwise clears both flags and warns
+    // (once per satellite, and only for a satellite of the header list).
+    bool Covers(unsigned short satn, const mjd& t);
     // First and last node of a window of 2n nodes around block k, kept inside the file.
     void Window(long k, int n, long& s, long& e) const;
 };

@@ -40,18 +40,21 @@ void GPSbEph::SetFile(const std::string& file) { navig = file; }
 
 void GPSbEph::CountNav() {
     std::ifstream in(navig);
+    ghead.source = navig;
     in >> ghead;
     unsigned short prn = 0;
     mjd toc;
     long double values[GPSbEphData::NPar];
     // Only complete records count, the same ones the read will store.
-    while (GPSbEphData::ReadRecord(in, prn, toc, values) == GPSbEphData::Record::Read) ++nsatall;
+    while (GPSbEphData::ReadRecord(in, prn, toc, values, navig) == GPSbEphData::Record::Read) ++nsatall;
 }
 
 void GPSbEph::ReadFile() {
     CountNav();
     gdata.SetNRecords(nsatall);
+    gdata.source = navig;
     std::ifstream in(navig);
+    ghead.source = navig;
     in >> ghead;
     in >> gdata;
 }
@@ -98,8 +101,13 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     const mjd& Toc = gdata.mjdo(row);
     auto p = [this, row](long j) { return gdata.data(row, j); };
 
-    if (t0 - Toc > FarFromRecord || Toc - t0 > FarFromRecord)
-        ProgramWarning("Tarvo", "CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GPS NAVIGATION ORBIT ORBIT FILE!");
+    // Extrapolated all the same; the warning is given once per satellite.
+    if ((t0 - Toc > FarFromRecord || Toc - t0 > FarFromRecord) && warnedFar.insert(st).second) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "SAT: G%02d -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GPS NAVIGATION ORBIT ORBIT FILE!", st);
+        ProgramWarning("Tarvo", text);
+    }
 
     const long double e = p(ecc);
     const long double A = p(sqrtA) * p(sqrtA);

@@ -1,6 +1,7 @@
 #pragma once
 // GPS broadcast orbits from one RINEX 2 navigation file: satellite position (Earth-fixed, m) and clock
 // (s) at an epoch, and with the light-time correction for a signal received at a given epoch and place.
+#include <set>
 #include <string>
 
 #include "GNSS/GPSbEphData.h"
@@ -26,10 +27,12 @@ public:
 
     // Light-time form: PRN `sati` for a signal received at `eph` at the Earth-fixed place `prec` (m),
     // record chosen for `tindex`. `psat` receives the position (m) and clock (s) at transmission, *tgd
-    // the record's TGD (s). Returns the range (m) to the receiver turned by the Earth's rotation.
+    // the record's TGD (s). Returns the range (m) to the receiver turned by the Earth's rotation, or -1
+    // when the record gives no finite position.
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, xyzt& psat,
                                 long double* tgd, unsigned short w, unsigned short iz);
     // Single-epoch form: position and clock of PRN `st` at `t0` from the record chosen for `tindex`.
+    // An epoch more than 8000 s from the record is extrapolated with a program warning, once per PRN.
     // `w` enables the warning for epochs more than two hours from the record; `izpis` has no effect.
     void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, long double* tgdout,
                          unsigned short w, unsigned short izpis);
@@ -59,6 +62,7 @@ private:
     xyzt p0, v0;               // declared state, not used
     xyz ps;                    // receiver turned by the Earth's rotation in the last light-time pass
     mjd ephr;                  // transmission epoch of the current light-time pass
+    std::set<unsigned short> warnedFar;  // PRNs warned of an epoch far from their record
 
     void CountNav();
     unsigned long GetDataIndex(unsigned short st, const mjd& t0);

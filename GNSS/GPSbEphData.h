@@ -9,6 +9,7 @@
 // 19 IDOT (rad/s), 20 codes on L2, 21 GPS week, 22 L2 P data flag, 23 accuracy (m), 24 health,
 // 25 TGD (s), 26 IODC, 27 transmission time (s of week).
 #include <istream>
+#include <string>
 
 #include "GNSS/mjd.h"
 #include "matrix/matrix.h"
@@ -37,6 +38,7 @@ public:
     friend void ApplyDCB(TarvexC& gc);  // takes the TGD of column 25
 
 private:
+    std::string source;             // path of the file, for the messages
     unsigned long nsatall;          // number of records
     matrix<mjd> mjdo;               // time of clock of each record, GPS time
     matrix<unsigned short> sat;     // PRN of each record, file order
@@ -45,8 +47,11 @@ private:
 
     enum class Record { Read, End, CutShort };
     // One record of 8 lines: its PRN, epoch and 28 values. `End` when no further line starts with a
-    // number; `CutShort` when the file ends inside the record (the record is dropped).
-    static Record ReadRecord(std::istream& input, unsigned short& prn, mjd& toc, long double* values);
+    // number; `CutShort` when the file ends inside the record (the record is dropped). A PRN outside 1 to
+    // 99, an epoch field outside its calendar range or a GPS week outside 0 to 9999 ends the run with an
+    // error naming `file` and the line.
+    static Record ReadRecord(std::istream& input, unsigned short& prn, mjd& toc, long double* values,
+                             const std::string& file);
     // One value of the record in the navigation message's floating-point form (mantissa, exponent
     // letter D, d, E or e, signed exponent). False when the record ends before the exponent letter.
     static NavValue ReadParameter(std::istream& input, long double& value);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GNSS/NavRecord.h"
 #include "PROGINC/ClassFrame.h"
 #include "PROGINC/cstringf.h"
 
@@ -60,7 +61,11 @@ void GPSbEphHeader::ParseDeltaUTC(const std::string& navline) {
     W = IntegerAt(navline, 50, 58);
 }
 
-void GPSbEphHeader::ParseLeapS(const std::string& navline) { leaps = static_cast<short>(IntegerAt(navline, 0, 5)); }
+void GPSbEphHeader::ParseLeapS(const std::string& navline) {
+    const long n = IntegerAt(navline, 0, 5);
+    if (n < 0 || n > 99) NavRangeError("GPSbEphHeader", source, lineNo, "LEAP SECONDS");
+    leaps = static_cast<short>(n);
+}
 
 void GPSbEphHeader::GLNbEphHeaderWarning(const char* warn) {
     ClassWarning("####", "GPSbEphHeader", warn, "GPSbEphHeader");
@@ -68,8 +73,10 @@ void GPSbEphHeader::GLNbEphHeaderWarning(const char* warn) {
 
 std::istream& operator>>(std::istream& input, GPSbEphHeader& head) {
     std::string whole;
+    head.lineNo = 0;
     // A header without "END OF HEADER" ends with the input; the records then find nothing to read.
     while (ReadLine(input, whole)) {
+        ++head.lineNo;
         const std::string navline = whole.substr(0, HeaderLineLimit);
         auto has = [&navline](const char* label) { return navline.find(label) != std::string::npos; };
         if (has("END OF HEADER")) break;

@@ -23,9 +23,13 @@ public:
     long double GetBeta(int i) const { return beta[i]; }
 
     // Reads header lines up to and including "END OF HEADER" (or to the end of the input).
+    // A leap-second count outside 0 to 99 ends the run with an error naming the file and the line.
     friend std::istream& operator>>(std::istream& input, GPSbEphHeader& head);
+    friend class GPSbEph;
 
 private:
+    std::string source;  // path of the file, for the messages
+    long lineNo = 0;     // header line being decoded
     float version;      // format version
     std::string type;   // file type text (at most 19 characters)
     std::string pgm;    // program that wrote the file (at most 20)

@@ -28,7 +28,10 @@
 //                warning); the loop then ends with that last pass, even when it met the tolerance.
 //
 //   Result: the range (m) of the last pass between psat and ps; psat is the position of that last
-//   pass, computed at the travel time of the pass before it.
+//   pass, computed at the travel time of the pass before it. NoPosition (-1) also when a pass gives a
+//   position that is not finite, or a range that is not finite or longer than light travels in
+//   MaxTravelTime: the loop never goes on with such a travel time (it would carry the epoch off by
+//   any amount).
 //
 // Per pass n (tau starts at -0.075 s, d at 1 m, range at 0; the loop runs while d > 1e-5 m):
 //   ephr = reception + tau; satAt(ephr, psat); ps = receiver.RotateZ(-tau * omegaE);
@@ -49,6 +52,8 @@ constexpr long double NoPosition = -1.0L;
 // First travel time (s) and convergence tolerance (m): double values, held in extended precision.
 constexpr long double FirstTau = -0.075;
 constexpr long double Tolerance = 1e-5;
+// Longest travel time (s) a pass may go on with: no orbit of the Earth is a light second away.
+constexpr long double MaxTravelTime = 1.0L;
 }  // namespace LightTime
 
 template <class SatAt, class OnPassLimit>
@@ -64,9 +69,12 @@ long double LightTimeLoop(const mjd& reception, const xyz& receiver, long double
         ephr = reception;
         ephr += tau;
         if (!satAt(ephr, psat)) return LightTime::NoPosition;
+        if (!std::isfinite(psat.GetX()) || !std::isfinite(psat.GetY()) || !std::isfinite(psat.GetZ()))
+            return LightTime::NoPosition;
         // a = -tau * omegaE is positive: the receiver moves east while the signal travels.
         ps = receiver.RotateZ(-tau * omegaE);
         range = (ps - psat).GetLength();
+        if (!std::isfinite(range) || range > c * LightTime::MaxTravelTime) return LightTime::NoPosition;
         d = std::fabs(range + c * tau);
         tau = range / (-c);
         ephr = reception;

@@ -2,8 +2,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <sstream>
 
+#include "PROGINC/ClassFrame.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -38,9 +42,11 @@ NavValue ReadNavValue(std::istream& input, long double& value) {
     return std::isfinite(value) ? NavValue::Read : NavValue::Unreadable;
 }
 
-NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& text, bool& lastInFile) {
+NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& text, bool& lastInFile,
+                                  std::streampos* start) {
     std::string line;
     do {
+        if (start) *start = input.tellg();
         if (!ReadLine(input, line)) return NavRecordLines::None;
     } while (IsBlankLine(line));
     text = line;
@@ -51,4 +57,51 @@ NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& t
     }
     lastInFile = input.peek() == std::char_traits<char>::eof();
     return NavRecordLines::Whole;
+}
+
+NavLead ReadNavLead(const std::string& text, long& value) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t d = i;
+    if (d < text.size() && (text[d] == '+' || text[d] == '-')) ++d;
+    if (d >= text.size() || !std::isdigit(static_cast<unsigned char>(text[d]))) return NavLead::None;
+    errno = 0;
+    value = std::strtol(text.c_str() + i, nullptr, 10);
+    return errno == ERANGE ? NavLead::OutOfRange : NavLead::Read;
+}
+
+const char* NavEpochOutOfRange(const std::string& text) {
+    static const struct {
+        const char* name;
+        long lo, hi;
+    } fields[] = {{"EPOCH YEAR", 0, 9999}, {"EPOCH MONTH", 1, 12}, {"EPOCH DAY", 1, 31},
+                  {"EPOCH HOUR", 0, 23},   {"EPOCH MINUTE", 0, 59}};
+    std::istringstream first(text.substr(0, text.find('\n')));
+    long v = 0;
+    first >> v;  // the PRN or the slot
+    for (const auto& f : fields)
+        if (!(first >> v) || v < f.lo || v > f.hi) return f.name;
+    return nullptr;
+}
+
+long NavLineNumber(std::istream& input, std::streampos start, const std::string& text, std::size_t offset) {
+    long line = 1;
+    if (start != std::streampos(-1)) {
+        input.clear();
+        input.seekg(0);
+        const std::streamoff before = start;
+        for (std::streamoff i = 0; i < before; ++i) {
+            const int ch = input.get();
+            if (ch == std::char_traits<char>::eof()) break;
+            if (ch == '\n') ++line;
+        }
+    }
+    const std::size_t end = offset < text.size() ? offset : text.size();
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+void NavRangeError(const char* cls, const std::string& file, long line, const std::string& what) {
+    ClassError("####", cls, what + " OUT OF RANGE IN FILE " + file + " LINE " + std::to_string(line) + "!", cls);
 }

@@ -25,5 +25,29 @@ enum class NavRecordLines {
 
 // The next record's `lines` lines joined by '\n' into `text` (blank lines before it passed over; one
 // trailing '\r' of each line stripped). `lastInFile` tells whether the record's last line is the last line
-// of the input, so that values missing from it mean that the file was cut there.
-NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& text, bool& lastInFile);
+// of the input, so that values missing from it mean that the file was cut there. `start`, when given,
+// receives the input position of the record's first line (for NavLineNumber).
+NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& text, bool& lastInFile,
+                                  std::streampos* start = nullptr);
+
+// The whole number that a record text starts with (the PRN or the slot, after leading blanks).
+enum class NavLead {
+    None,       // the text does not start with a number: no further record
+    Read,       // `value` holds it
+    OutOfRange  // digits that no long holds
+};
+NavLead ReadNavLead(const std::string& text, long& value);
+
+// The calendar fields of a record's epoch (year, month, day, hour, minute: the whole numbers after the
+// leading number of its first line) against their ranges (year 0 to 9999, month 1 to 12, day 1 to 31,
+// hour 0 to 23, minute 0 to 59): the name of the first field out of range or not readable ("EPOCH YEAR",
+// ...), or nullptr. The calendar epoch's own test still judges the date and the second.
+const char* NavEpochOutOfRange(const std::string& text);
+
+// Line number, from 1, in `input` of the character at `offset` of a record text read from `start`. It
+// moves the input, so it serves the error path only.
+long NavLineNumber(std::istream& input, std::streampos start, const std::string& text, std::size_t offset);
+
+// Class error frame of `cls` for a value out of its field's range: "<what> OUT OF RANGE IN FILE <file>
+// LINE <line>!".
+[[noreturn]] void NavRangeError(const char* cls, const std::string& file, long line, const std::string& what);

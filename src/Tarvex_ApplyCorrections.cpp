@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "GNSS/GLONASSc.h"
+#include "GNSS/LightTime.h"
 #include "GNSS/SatAzimuthZenit.h"
 #include "GNSS/SatSystem.h"
 #include "PROGINC/ProgramError.h"
@@ -28,6 +29,36 @@ constexpr BiasFactors kNoFactors = {0, 0, 0};
 // the channel step and of the corrections, so that its records never reach the tables.
 bool IsTabledGLONASS(short s) { return GlonassSlotRow(s) >= 0; }
 
+// One warning for each GLONASS satellite of the list that the tables cannot hold.
+void WarnUntabledGlonass(const matrix<short>& satList) {
+    for (long j = 0; j < satList.Length(); ++j) {
+        const short s = satList(j);
+        if (!IsGLONASSSat(s) || IsTabledGLONASS(s)) continue;
+        char warn[128];
+        std::snprintf(warn, sizeof warn, "GLONASS SATELLITE %3d: SLOT NOT IN 1 TO 24 - ITS RECORDS ARE LEFT OUT!", s);
+        ProgramWarning("Tarvo", warn);
+    }
+}
+
+// Records of a processed system asked of its orbits, and how many of them got a satellite position.
+struct Coverage {
+    long records = 0, found = 0;
+    void Count(bool asked, bool got) {
+        if (!asked) return;
+        ++records;
+        if (got) ++found;
+    }
+    // A system whose records all lack a position cannot be estimated: the orbits are of other epochs
+    // (or hold none of its satellites).
+    void Test(const char* system) const {
+        if (records == 0 || found > 0) return;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "ORBIT FILES DO NOT COVER THE OBSERVATION EPOCHS - NO %s SATELLITE POSITION!", system);
+        ProgramError("Tarvo", text);
+    }
+};
+
 
 }  // namespace
 
@@ -37,6 +68,7 @@ void ApplyCorrections(TarvexC& gc) {
     Progress(v, "::ApplyCorrections():         Applying receiver clock corrections!");
     CorrectRecClock(gc);
     Progress(v, "::ApplyCorrections():         GLONASS frequency channel determination!");
+    if (gc.isGLN) WarnUntabledGlonass(gc.rnxd.satList);
     SetGlonassFrequency(gc);
     Progress(v, "::ApplyCorrections():         Applying DCB values!");
     ApplyDCB(gc);
@@ -154,6 +186,7 @@ void CalculateAE(TarvexC& gc) {
     gc.ELV.Resize(nrec, 1);
     gc.AZM.Resize(nrec, 1);
     gc.WGHT.Resize(nrec, 1, 1.0L);
+    Coverage gps, gln;
     long k = 0;
     for (long i = 0; i < d.GetNEpoch(); ++i) {
         mjd t = d.epoch(i);
@@ -165,21 +198,23 @@ void CalculateAE(TarvexC& gc) {
                 handled = true;
                 if (gc.isGPSnav) {
                     long double tgd = 0;
-                    gc.gpsnav.CalcSatPosition(static_cast<unsigned short>(s), t, t, gc.RecPosFC, pos, &tgd, 0, 0);
-                    found = true;
+                    found = gc.gpsnav.CalcSatPosition(static_cast<unsigned short>(s), t, t, gc.RecPosFC, pos, &tgd, 0,
+                                                      0) != LightTime::NoPosition;
                 } else if (gc.isGpEph) {
                     gc.pephG.CalcSatPosition(static_cast<unsigned short>(s), t, gc.RecPosFC, pos, vel);
                     found = gc.pephG.PSisOK;
                 }
+                gps.Count(gc.isGPSnav || gc.isGpEph, found);
             } else if (IsGLONASSSat(s) && gc.isGLN && IsTabledGLONASS(s)) {
                 handled = true;
                 if (gc.isGLNnav) {
-                    gc.glnnav.CalcSatPosition(static_cast<short>(s - 100), t, t, gc.RecPosFC, pos, vel, 0);
-                    found = true;
+                    found = gc.glnnav.CalcSatPosition(static_cast<short>(s - 100), t, t, gc.RecPosFC, pos, vel, 0) !=
+                            LightTime::NoPosition;
                 } else if (gc.isRpEph) {
                     gc.pephR.CalcSatPosition(static_cast<unsigned short>(s), t, gc.RecPosFC, pos, vel);
                     found = gc.pephR.PSisOK;
                 }
+                gln.Count(gc.isGLNnav || gc.isRpEph, found);
             }
             if (!handled) continue;
             if (found) {
@@ -191,4 +226,6 @@ void CalculateAE(TarvexC& gc) {
             }
         }
     }
+    gps.Test("GPS");
+    gln.Test("GLONASS");
 }

@@ -215,6 +215,72 @@ TEST(GLNbEphReading, ErrorFrames) {
     }
 }
 
+// Whole numbers outside their field's range end the run naming the file and the line: a slot that no
+// integer holds (the fixture; it used to end the records without a word), one that would wrap or leave
+// the GLONASS numbers, a channel that is not one, calendar fields of the records and of the time
+// correction, leap seconds. Channels written as unsigned bytes (253 for -3), as in real files, are read.
+TEST(GLNbEphReading, NumbersOutOfRangeNameTheFileAndLine) {
+    auto frame = [](const char* cls, const std::string& what, const std::string& path, int line) {
+        return "\n#### " + std::string(cls) + ": Error -> " + what + " OUT OF RANGE IN FILE " + path + " LINE " +
+               std::to_string(line) + "! ####\n     Exiting " + cls + " ... \n";
+    };
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/orbits_hostile/slot_overflow.10g";
+    const Captured f = RunCaptured([&] {
+        GLNbEph eph;
+        eph.SetFile(fixture);
+        eph.ReadFile();
+    });
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.out, frame("GLNbEphData", "GLONASS SLOT", fixture, 8));
+
+    auto withChannel = [](long double k) {
+        long double v[15];
+        for (int j = 0; j < 15; ++j) v[j] = kState[j];
+        v[10] = k;
+        return Record(3, 2010, 6, 1, 0, 15, 0, v);
+    };
+    const std::string good = Record(3, 2010, 6, 1, 0, 15, 0, kState);
+    auto edit = [](std::string text, std::size_t at, std::size_t n, const std::string& by) {
+        return text.replace(at, n, by);
+    };
+    const std::string corr = "CORR TO SYSTEM TIME";
+    const struct {
+        const char* cls;
+        const char* what;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"GLNbEphData", "GLONASS SLOT", Header() + edit(good, 0, 2, " 0"), 4},
+        {"GLNbEphData", "GLONASS SLOT", Header() + edit(good, 0, 2, "-3"), 4},
+        {"GLNbEphData", "GLONASS SLOT", Header() + good + edit(good, 0, 2, "100"), 8},
+        {"GLNbEphData", "EPOCH DAY", Header() + edit(good, 9, 2, "32"), 4},
+        {"GLNbEphData", "EPOCH HOUR", Header() + edit(good, 12, 2, "24"), 4},
+        {"GLNbEphData", "GLONASS FREQUENCY CHANNEL", Header() + withChannel(256), 6},
+        {"GLNbEphData", "GLONASS FREQUENCY CHANNEL", Header() + good + withChannel(2.5L), 10},
+        {"GLNbEphData", "GLONASS FREQUENCY CHANNEL", Header() + withChannel(2147483647.0L), 6},
+        {"GLNbEphHeader", "CORR TO SYSTEM TIME YEAR",
+         HeaderLine(" 70000     6     1    0.000000000000D+00", corr) + HeaderLine("", "END OF HEADER") + good, 1},
+        {"GLNbEphHeader", "CORR TO SYSTEM TIME MONTH",
+         HeaderLine("  2010    -6     1    0.000000000000D+00", corr) + HeaderLine("", "END OF HEADER") + good, 1},
+        {"GLNbEphHeader", "LEAP SECONDS", HeaderLine("    -1", "LEAP SECONDS") + Header() + good, 1},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.write("r.10g", c.text);
+        const Captured r = RunCaptured([&] {
+            GLNbEph eph;
+            eph.SetFile(path);
+            eph.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.text;
+        EXPECT_EQ(r.out, frame(c.cls, c.what, path, c.line)) << c.text;
+    }
+
+    GLNbEph eph;
+    Load(eph, dir.write("k.10g", Header() + withChannel(253) + good));
+    EXPECT_EQ(eph.GetData().GetValue(0, 10), 253.0L);
+}
+
 TEST(GLNbEphReading, RecordCutShortAtTheEndIsDropped) {
     const std::string good = Record(3, 2010, 6, 1, 0, 15, 0, kState);
     // Cut inside its first line, after three lines, and inside its last line (no line end).
@@ -380,17 +446,52 @@ TEST_F(GLNbEphIntegration, ZeroPartialAndNegativeSteps) {
     }
 }
 
-TEST_F(GLNbEphIntegration, BeyondFourHoursGoesAllTheWay) {
+TEST_F(GLNbEphIntegration, AllTheWayWithinTheReachOfARecord) {
     const Integrated s0 = At(eph, e0, 0);
-    for (long double dt : {18000.0L, -18000.0L, 16000.0L}) {
+    for (long double dt : {15000.0L, -15000.0L, 15029.5L}) {
         const Integrated s = At(eph, e0, dt);
-        // Finer steps reach the same point; a cap of 501 steps would stop them at different epochs.
+        // Finer steps reach the same point; a cap on the number of steps would stop them at different epochs.
         EXPECT_LT(Dist(Pos(s.pos), Pos(At(eph, e0, dt, 15).pos)), 0.05L) << static_cast<double>(dt);
-        // Half a minute earlier is about 30 s of flight (3.7 km/s) away, not the same capped point.
+        // Half a minute nearer the record is about 30 s of flight away, not the same point.
         const long double back = dt > 0 ? -30 : 30;
-        EXPECT_NEAR(static_cast<double>(Dist(Pos(s.pos), Pos(At(eph, e0, dt + back).pos)) / 30), 3700, 300);
+        EXPECT_NEAR(static_cast<double>(Dist(Pos(s.pos), Pos(At(eph, e0, dt + back).pos)) / 30),
+                    static_cast<double>(s.vel.GetLength()), 100);
         EXPECT_NEAR(static_cast<double>(Jacobi(s)), static_cast<double>(Jacobi(s0)), 1e-3);
     }
+}
+
+// Beyond 15030 s (501 steps of 30 s) from its record a slot has no position: zero position and velocity,
+// false from the single-epoch form and -1 from the light-time forms, at once however far the epoch is, with
+// one warning for each slot.
+TEST(GLNbEphReach, EpochsBeyondTheReachOfTheRecordsHaveNoPosition) {
+    GLNbEph eph;
+    Load(eph, std::string(TARVO_FIXTURES) + "/orbits_hostile/glonass_june2010.10g");
+    const mjd r1 = Gps(2010, 6, 1, 0, 15, 15), last = Gps(2010, 6, 1, 0, 45, 15);
+    const Captured c = RunCaptured([&] {
+        mjd t = Plus(last, 15029.5L), ti = t;
+        xyzt pos, vel;
+        if (!eph.CalcSatPosition(1, t, ti, pos, vel, 0)) std::exit(3);
+        for (long double dt : {15031.0L, -15031.0L, 2 * 365.25L * 86400, -86400.0L * 800}) {
+            t = Plus(dt < 0 ? r1 : last, dt);
+            ti = t;
+            pos.Set(1, 2, 3, 4);
+            vel.Set(5, 6, 7, 8);
+            if (eph.CalcSatPosition(1, t, ti, pos, vel, 1) || pos.GetX() != 0 || vel.GetX() != 0 || pos.GetT() != 0)
+                std::exit(4);
+            xyz rec(6378137, 0, 0);
+            pos.Set(1, 2, 3, 4);
+            if (eph.CalcSatPosition(7, t, ti, rec, pos, vel, 0) != -1.0L || pos.GetX() != 0) std::exit(5);
+            gnssobs code;
+            code = 2.1e7L;
+            if (eph.CalcSatPosition(7, t, ti, rec, pos, vel, code, 0) != -1.0L) std::exit(6);
+        }
+    });
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out, "");  // not the 16-minute warning either
+    const std::string tail =
+        " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GLONASS NAVIGATION ORBIT FILE! NO SATELLITE POSITION! ####\n"
+        "     Continuing Tarvo ... \n\n";
+    EXPECT_EQ(c.err, "\n#### Tarvo: Warning -> SAT: R01" + tail + "\n#### Tarvo: Warning -> SAT: R07" + tail);
 }
 
 TEST(GLNbEphClock, BroadcastClockAndRelativity) {
@@ -445,7 +546,8 @@ TEST(GLNbEphRealData, IntegrationAgainstAnIndependentReference) {
     } cases[] = {
         {900, 9200686.3848, -13622891.5617, -19513650.5187, -90.2715, 2670.9656, -1906.0830},
         {-900, 9669750.1991, -17923199.8216, -15373314.3293, -401.8733, 2069.3392, -2664.4414},
-        {18000, 19317344.9515, 12134378.8482, 11395146.3782, -1433.8297, -636.5080, 3108.7686},
+        {15000, 21532682.5685, 13608841.5901, 1190705.5817, -52.0260, -230.9121, 3571.0690},
+        {-15000, -1634838.3539, -11091093.9977, 22909430.5898, 2867.1211, -1275.9651, -411.7018},
     };
     const mjd rec = Gps(2009, 4, 1, 0, 15, 15);
     for (const auto& c : cases) {

@@ -311,33 +311,49 @@ TEST(GNSSpEph, BadClockNodesClearOnlyTheClockFlag) {
     }
 }
 
-TEST(GNSSpEph, MarginWarnings) {
+// Within 900 s of the file's epochs the orbit is interpolated (extrapolated) without a word; farther out a
+// satellite has no position, and each satellite draws one warning however often it is asked for.
+TEST(GNSSpEph, EpochsOutsideTheFileHaveNoPosition) {
     Sp3 s;
     Loaded f(s);
-    auto run = [&f](long double sec, bool lightTime) {
-        return RunCaptured([&f, sec, lightTime] {
+    const long double last = 19 * 900.0L;
+    const xyz rec(6378137.0L, 0.0L, 0.0L);
+    auto lightTime = [&](unsigned short sat, long double sec) {
+        xyz r = rec;
+        xyzt pos, vel;
+        mjd t = At(sec);
+        return f.eph.CalcSatPosition(sat, t, r, pos, vel);
+    };
+    const Captured in = RunCaptured([&] {
+        for (long double sec : {-600.0L, last + 899.0L}) {
             xyzt pos, vel;
             mjd t = At(sec);
-            xyz rec(6378137.0L, 0.0L, 0.0L);
-            if (lightTime)
-                f.eph.CalcSatPosition(1, t, rec, pos, vel);
-            else
-                f.eph.CalcSatPosition(1, t, pos, vel);
-        });
-    };
-    const long double last = 19 * 900.0L;
-    EXPECT_EQ(run(-600, false).err, "");
-    EXPECT_EQ(run(-600, true).err, "");
-    EXPECT_EQ(run(last + 899, false).err, "");
-    EXPECT_EQ(run(-901, false).err, Warning(kMargin));
-    EXPECT_EQ(run(last + 901, false).err, Warning(kMargin));
-    // Light-time form: once before the loop and once in every pass (at least three passes).
-    const Captured c = run(last + 901, true);
-    EXPECT_EQ(c.status, 0);
-    const int n = Count(c.err, kMargin);
-    EXPECT_GE(n, 4);
-    EXPECT_LE(n, 12);
-    EXPECT_EQ(c.err.size(), n * Warning(kMargin).size());
+            f.eph.CalcSatPosition(1, t, pos, vel);
+            if (!f.eph.PSisOK) std::exit(3);
+            if (!(lightTime(1, sec) > 0) || !f.eph.PSisOK) std::exit(4);
+        }
+    });
+    EXPECT_EQ(in.status, 0);
+    EXPECT_EQ(in.err, "");
+
+    const Captured out = RunCaptured([&] {
+        for (long double sec : {-901.0L, last + 901.0L, 86400.0L * 400, -86400.0L * 3}) {
+            xyzt pos(1, 2, 3, 4), vel(5, 6, 7, 8);
+            mjd t = At(sec);
+            f.eph.CalcSatPosition(107, t, pos, vel);
+            if (f.eph.PSisOK || f.eph.DTisOK || pos.GetX() != 1.0L || vel.GetX() != 5.0L) std::exit(3);
+            if (lightTime(1, sec) != -1.0L || f.eph.PSisOK) std::exit(4);
+            gnssobs code;
+            code = 2.2e7L;
+            xyz r = rec;
+            if (f.eph.CalcSatPosition(5, t, r, pos, vel, code) != -1.0L || f.eph.PSisOK) std::exit(5);
+        }
+        // Inside the file again: the flags come back.
+        if (!(lightTime(1, 3600) > 0) || !f.eph.PSisOK) std::exit(6);
+    });
+    EXPECT_EQ(out.status, 0) << out.err;
+    const std::string tail = " -> " + std::string(kMargin) + " NO SATELLITE POSITION!";
+    EXPECT_EQ(out.err, Warning("SAT: R07" + tail) + Warning("SAT: G01" + tail) + Warning("SAT: G05" + tail));
 }
 
 TEST(GNSSpEph, LightTime) {
@@ -444,6 +460,83 @@ TEST(GNSSpEph, LayoutErrors) {
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_EQ(r.err, Error(c.message)) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
+    }
+}
+
+// The tables hold the epoch blocks the file holds: a header announcing the most epochs its field can (the
+// fixture: 9999999 for 15 blocks, tables of gigabytes if sized by it) reads the 15 with a warning, and
+// blocks beyond the announced ones are left unread with a warning.
+TEST(GNSSpEph, HeaderEpochCountAgainstTheBlocksOfTheFile) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/orbits_hostile/epochs_announced.sp3";
+    const Captured c = RunCaptured([&] {
+        GNSSpEph e;
+        e.SetFile(fixture);
+        e.ReadFile();
+        xyzt pos, vel;
+        mjd t = At(3 * 3600);
+        e.CalcSatPosition(5, t, pos, vel);
+        std::printf("%ld %d", e.GetNEpoch(), e.PSisOK ? 1 : 0);
+    });
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out, "15 1");
+    EXPECT_EQ(c.err, Warning("SP3 FILE: 9999999 EPOCHS IN HEADER, 15 EPOCH BLOCKS IN FILE!"));
+
+    Sp3 s;
+    s.headerEpochs = 15;
+    const Captured more = RunCaptured([&] {
+        Loaded f(s);
+        std::printf("%ld", f.eph.GetNEpoch());
+    });
+    EXPECT_EQ(more.out, "15");
+    EXPECT_EQ(more.err, Warning("SP3 FILE: 15 EPOCHS IN HEADER, MORE THAN 15 EPOCH BLOCKS IN FILE!"));
+}
+
+// Characters [col, col+len) of line `line` (from 1) of a text replaced by `by`.
+std::string EditLine(std::string text, int line, std::size_t col, std::size_t len, const std::string& by) {
+    std::size_t at = 0;
+    for (int l = 1; l < line; ++l) at = text.find('\n', at) + 1;
+    return text.replace(at + col, len, by);
+}
+
+// Whole numbers (and the interval, day and fraction the epochs are built from) outside their field's range
+// end the run naming the file and the line.
+TEST(GNSSpEph, NumbersOutOfRangeNameTheFileAndLine) {
+    Sp3 plain;
+    const std::string text = plain.Text();
+    Sp3 big;
+    big.interval = 1e300;
+    Sp3 badSat;
+    badSat.line = [&badSat](long i, int j) {
+        return i == 2 && j == 1 ? PLine("G0X", 1, 1, 1, 1) : badSat.Default(i, j);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+    } cases[] = {
+        {"NUMBER OF EPOCHS", EditLine(text, 1, 32, 7, "     -1"), 1},
+        {"NUMBER OF EPOCHS", EditLine(text, 1, 32, 7, "10000000"), 1},
+        {"EPOCH INTERVAL", big.Text(), 2},
+        {"MODIFIED JULIAN DAY", EditLine(text, 2, 38, 5, "-0001"), 2},
+        {"FRACTION OF DAY", EditLine(text, 2, 45, 15, "1.5000000000000"), 2},
+        {"NUMBER OF SATELLITES", EditLine(text, 3, 3, 3, " 86"), 3},
+        {"NUMBER OF SATELLITES", EditLine(text, 3, 3, 3, "99999999999"), 3},
+        {"SATELLITE NUMBER", EditLine(text, 3, 9, 3, "GX1"), 3},
+        {"ACCURACY EXPONENT", EditLine(text, 8, 9, 3, "1000"), 8},
+        {"SATELLITE NUMBER", badSat.Text(), 33},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.write("r.sp3", c.text);
+        const Captured r = RunCaptured([&] {
+            GNSSpEph e;
+            e.SetFile(path);
+            e.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.what << " " << c.line;
+        EXPECT_EQ(r.err, Error("SP3 FILE " + path + " LINE " + std::to_string(c.line) + ": " + c.what +
+                               " OUT OF RANGE!"))
+            << c.line;
     }
 }
 

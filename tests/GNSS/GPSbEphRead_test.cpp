@@ -90,6 +90,7 @@ TEST(GPSbEphRead, ExponentLettersAndAdjacentNegativeValues) {
     Values b = Typical();
     for (std::size_t j = 0; j < 28; ++j) b[j] = -b[j] * 1.5L;  // negative fields run into one another
     b[3] = 0.0L;
+    b[21] = 1836.0L;  // a GPS week is never negative
     const std::string text = Header() + Record(26, 15, 3, 15, 12, 0, 0.0, a, "DEde") +
                              Record(26, 15, 3, 15, 14, 0, 0.0, b, "E") + Record(3, 15, 3, 15, 12, 0, 0.0, a, "d");
     const GPSbEph nav = Read(dir.write("x.15n", text));
@@ -186,21 +187,70 @@ TEST(GPSbEphRead, ErrorFrames) {
     };
     const std::string rinex3 =
         "G05 2015 03 15 00 00 00-9.815208613873E-07-1.136868377216E-12 0.000000000000E+00\n";
-    std::string badMonth = good;
-    badMonth.replace(3, 5, "15 13");
+    std::string badDay = good;  // 30 February: each field in its range, the date not valid
+    badDay.replace(3, 8, "15  2 30");
     const Case cases[] = {
         {"value without exponent letter", Header() + noLetter + good, notReadable},
         {"value not finite", Header() + infinite, notReadable},
         {"no record", Header(), noRecords},
         {"records that begin with a letter", Header() + rinex3, noRecords},
-        {"invalid epoch", Header() + badMonth,
-         "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n"},
+        {"invalid epoch", Header() + badDay,
+         "\n**** ymdhms: Error -> DAY not valid ****\n     Exiting class ymdhms ... \n"},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("e.15n", c.text);
         const Captured r = RunCaptured([&] { Read(path); });
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_EQ(r.out, c.out) << c.what;
+    }
+}
+
+// Whole numbers outside their field's range end the run naming the file and the line, before any of them
+// is used: a PRN too long for any integer (the fixture), or one that would wrap or fall into another
+// system's numbers, calendar fields, the GPS week, the header's leap seconds.
+TEST(GPSbEphRead, NumbersOutOfRangeNameTheFileAndLine) {
+    auto frame = [](const std::string& what, const std::string& path, int line) {
+        return "\n#### " + std::string(line == 2 ? "GPSbEphHeader" : "GPSbEphData") + ": Error -> " + what +
+               " OUT OF RANGE IN FILE " + path + " LINE " + std::to_string(line) + "! ####\n     Exiting " +
+               (line == 2 ? "GPSbEphHeader" : "GPSbEphData") + " ... \n";
+    };
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/orbits_hostile/prn_overflow.15n";
+    const Captured f = RunCaptured([&] { Read(fixture); });
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.out, frame("PRN", fixture, 12));
+
+    const std::string good = Record(5, 15, 3, 15, 0, 0, 0.0, Typical());
+    auto edit = [](std::string text, std::size_t at, std::size_t n, const std::string& by) {
+        return text.replace(at, n, by);
+    };
+    Values week = Typical();
+    week[21] = -1.0L;
+    Values far = Typical();
+    far[21] = 1.0e6L;
+    const struct {
+        const char* what;
+        std::string records;
+        std::string header;
+        int line;
+    } cases[] = {
+        {"PRN", edit(good, 0, 2, " 0"), "", 4},
+        {"PRN", edit(good, 0, 2, "-5"), "", 4},  // would read as 65531
+        {"PRN", edit(good, 0, 2, "100"), "", 4},
+        {"EPOCH MONTH", edit(good, 3, 5, "15 13"), "", 4},
+        {"EPOCH YEAR", edit(good, 3, 2, "70000"), "", 4},
+        {"EPOCH MINUTE", edit(good, 15, 2, "-1"), "", 4},
+        {"GPS WEEK", Record(5, 15, 3, 15, 0, 0, 0.0, week), "", 9},
+        {"GPS WEEK", good + Record(7, 15, 3, 15, 0, 0, 0.0, far), "", 17},
+        {"LEAP SECONDS", good, navtext::Line("  70000", "LEAP SECONDS"), 2},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        std::string header = Header();
+        header.insert(header.find('\n') + 1, c.header);
+        const std::string path = dir.write("r.15n", header + c.records);
+        const Captured r = RunCaptured([&] { Read(path); });
+        EXPECT_EQ(r.status, 1) << c.records;
+        EXPECT_EQ(r.out, frame(c.what, path, c.line)) << c.records;
     }
 }
 

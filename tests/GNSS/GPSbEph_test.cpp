@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -136,24 +137,30 @@ TEST(GPSbEph, KeplerWithoutConvergenceEndsTheRun) {
 
 TEST(GPSbEph, WarningsFarFromTheRecord) {
     TempDir dir;
-    const std::string path = dir.write("w.15n", Header() + Record(5, 15, 3, 15, 0, 0, 0.0, Typical()));
-    const std::string far =
-        "\n#### Tarvo: Warning -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GPS NAVIGATION ORBIT ORBIT FILE! ####\n"
-        "     Continuing Tarvo ... \n\n";
-    // 9000 s after the record: one warning per light-time pass, and the orbit extrapolated.
+    const std::string path = dir.write(
+        "w.15n", Header() + Record(5, 15, 3, 15, 0, 0, 0.0, Typical()) + Record(7, 15, 3, 15, 0, 0, 0.0, Typical()));
+    auto far = [](const char* sat) {
+        return "\n#### Tarvo: Warning -> SAT: " + std::string(sat) +
+               " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GPS NAVIGATION ORBIT ORBIT FILE! ####\n"
+               "     Continuing Tarvo ... \n\n";
+    };
+    // 8000 s and more from the record: the orbit is extrapolated, and each PRN draws one warning however
+    // many passes and records ask for it.
     const Captured lt = RunCaptured([&] {
         GPSbEph nav = Read(path);
-        const mjd t = Day(9000);
-        xyzt p;
-        long double tgd = 0;
-        nav.CalcSatPosition(5, t, t, xyz(6378137, 0, 0), p, &tgd, 0, 0);
+        for (long double sec : {7999.0L, 9000.0L, 9030.0L, -86400.0L}) {
+            for (unsigned short prn : {5, 7, 5}) {
+                const mjd t = Day(sec);
+                xyzt p;
+                long double tgd = 0;
+                if (!(nav.CalcSatPosition(prn, t, t, xyz(6378137, 0, 0), p, &tgd, 0, 0) > 0)) std::exit(3);
+            }
+            if (sec == 7999.0L) std::cerr << "near|";
+        }
     });
     EXPECT_EQ(lt.status, 0);
     EXPECT_EQ(lt.out, "");
-    std::size_t n = 0;
-    for (std::size_t at = lt.err.find(far); at != std::string::npos; at = lt.err.find(far, at + 1)) ++n;
-    EXPECT_GE(n, 2u);
-    EXPECT_EQ(lt.err.size(), n * far.size());
+    EXPECT_EQ(lt.err, "near|" + far("G05") + far("G07"));
     // With the flag set, beyond two hours the single-epoch form warns once more, on standard output.
     const Captured one = RunCaptured([&] {
         GPSbEph nav = Read(path);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "GNSS/LightTime.h"
 
@@ -62,7 +63,7 @@ TEST(LightTime, ReceiverAtTheCentre) {
 }
 
 TEST(LightTime, PassLimitWarnsOnceAndKeepsTheLastPass) {
-    // A "satellite" that runs away faster than light never converges.
+    // A "satellite" that runs away at the speed of light never converges (each pass adds 0.067 s).
     const mjd reception(57096, 43200.0L);
     mjd ephr;
     xyz ps;
@@ -73,7 +74,7 @@ TEST(LightTime, PassLimitWarnsOnceAndKeepsTheLastPass) {
         reception, xyz(0, 0, 0), omega, 11, ephr, ps, psat,
         [&](mjd& t, xyzt& p) {
             ++calls;
-            p.Set(2.0e7L - 3.0L * c * (t - reception), 0.0L, 0.0L, 0.0L);
+            p.Set(2.0e7L - c * (t - reception), 0.0L, 0.0L, 0.0L);
             return true;
         },
         [&] { ++limits; });
@@ -100,6 +101,34 @@ TEST(LightTime, EvaluatorWithoutPositionStopsAtOnce) {
     EXPECT_EQ(calls, 2);
     // Left at the epoch of the failed pass: reception less the travel time of the first pass.
     EXPECT_NEAR(static_cast<double>(ephr - reception), -(2.0e7 - 6378137.0) / 299792458.0, 1e-12);
+}
+
+// A pass whose satellite is not finite, or farther than light travels in a second, ends the loop with no
+// position instead of carrying the epoch off by that travel time.
+TEST(LightTime, UnusableSatelliteStopsTheLoop) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const struct {
+        const char* what;
+        long double x;
+    } cases[] = {{"infinite", inf}, {"not a number", nan}, {"1e55 m away", 1e55L}, {"a light second away", 3.0e8L}};
+    for (const auto& c : cases) {
+        const mjd reception(57096, 43200.0L);
+        mjd ephr;
+        xyz ps;
+        xyzt psat;
+        int calls = 0;
+        const long double range = LightTimeLoop(
+            reception, xyz(0, 0, 0), omega, 11, ephr, ps, psat,
+            [&](mjd&, xyzt& p) {
+                ++calls;
+                p.Set(c.x, 0, 0, 0);
+                return true;
+            },
+            [] {});
+        EXPECT_EQ(range, LightTime::NoPosition) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+    }
 }
 
 }  // namespace

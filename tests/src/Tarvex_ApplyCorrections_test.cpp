@@ -439,6 +439,81 @@ TEST(CalculateAE, SatelliteMissingFromTheSP3File) {
     EXPECT_EQ(A::WGHT(run.gc)(1), 1.0L);
 }
 
+// An observation file at the CN00 position: two epochs 30 s apart from the given time, each of the given
+// satellites with one C1 value.
+std::string ObsAt(int yy, int mo, int dd, int hh, const std::vector<std::string>& sats) {
+    std::string text = MinimalHeader({"C1"}, HeaderLine(kCN00Position, "APPROX POSITION XYZ"));
+    for (int e = 0; e < 2; ++e) {
+        text += EpochLine(yy, mo, dd, hh, 0, 30.0 * e, '0', sats);
+        for (std::size_t j = 0; j < sats.size(); ++j) text += ObsLines({Field(21000000.0)});
+    }
+    return text;
+}
+
+std::string Hostile(const std::string& name) { return std::string(TARVO_FIXTURES) + "/orbits_hostile/" + name; }
+
+// Orbit files of 2010-06-01 for observations of 2015-03-15: no record gets a position, each satellite draws
+// one warning, and the run ends saying so, without integrating or extrapolating over five years. On
+// observations of the files' own morning the satellites they hold have positions.
+TEST(CalculateAE, OrbitFilesThatDoNotCoverTheObservationsEndTheRun) {
+    TempDir dir;
+    const std::string later = dir.write("later.15o", ObsAt(15, 3, 15, 0, {"G01", "R07", "G05", "R01"}));
+    const std::string sameDay = dir.write("same.10o", ObsAt(10, 6, 1, 1, {"G01", "R07", "G05", "R01"}));
+    enum Orbits { GpsSp3, GlonassNav, GlonassSp3 };
+    auto run = [&](const std::string& obs, Orbits o) {
+        return RunCaptured([&, o] {
+            TarvexRun r;
+            TarvexC& gc = r.gc;
+            Read(r, obs);
+            GetReceiverProperties(gc);
+            if (o == GpsSp3) {
+                r.pephG.SetFile(Hostile("june2010.sp3"));
+                r.pephG.ReadFile();
+                A::isGPS(gc) = A::isGpEph(gc) = true;
+            } else if (o == GlonassNav) {
+                r.glnnav.SetFile(Hostile("glonass_june2010.10g"));
+                r.glnnav.ReadFile();
+                A::isGLN(gc) = A::isGLNnav(gc) = true;
+            } else {
+                r.pephR.SetFile(Hostile("june2010.sp3"));
+                r.pephR.ReadFile();
+                A::isGLN(gc) = A::isRpEph(gc) = true;
+            }
+            CalculateAE(gc);
+            long found = 0;
+            for (long k = 0; k < r.rnxd.GetNObs(); ++k) found += A::ELV(gc)(k) != 0.0L;
+            std::printf("%ld", found);
+        });
+    };
+    auto warning = [](const std::string& sat, const std::string& file) {
+        return "\n#### Tarvo: Warning -> SAT: " + sat + " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF " + file +
+               " FILE! NO SATELLITE POSITION! ####\n     Continuing Tarvo ... \n\n";
+    };
+    auto error = [](const std::string& system) {
+        return "\n**** Tarvo: Error -> ORBIT FILES DO NOT COVER THE OBSERVATION EPOCHS - NO " + system +
+               " SATELLITE POSITION! ****\n     Exiting Tarvo ... \n\n";
+    };
+    const struct {
+        Orbits orbits;
+        std::string err;
+    } cases[] = {
+        {GpsSp3, warning("G01", "INPUT PRECISE ORBIT") + warning("G05", "INPUT PRECISE ORBIT") + error("GPS")},
+        {GlonassNav, warning("R07", "GLONASS NAVIGATION ORBIT") + warning("R01", "GLONASS NAVIGATION ORBIT") +
+                         error("GLONASS")},
+        // R01 is not in the SP3 file: that alone draws no word.
+        {GlonassSp3, warning("R07", "INPUT PRECISE ORBIT") + error("GLONASS")},
+    };
+    for (const auto& c : cases) {
+        const Captured r = run(later, c.orbits);
+        EXPECT_EQ(r.status, 1) << c.orbits;
+        EXPECT_EQ(r.err, c.err) << c.orbits;
+        const Captured ok = run(sameDay, c.orbits);
+        EXPECT_EQ(ok.err, "") << c.orbits;
+        EXPECT_EQ(ok.status, 0) << c.orbits;
+        EXPECT_EQ(ok.out, c.orbits == GlonassSp3 ? "2" : "4") << c.orbits;
+    }
+}
+
 // ---------------------------------------------------------------- the whole step
 
 // A GPS run on a mixed file holding R25, with a channel list: every sub-step passes the slot over.
@@ -476,10 +551,11 @@ TEST(ApplyCorrections, GPSRunOnAMixedFileWithSlot25) {
     EXPECT_EQ(c.err.find("125"), std::string::npos);
 }
 
-// A GLONASS run through a broadcast file that holds slot 25: its records are left out, not a range error.
-TEST(ApplyCorrections, GLONASSRunLeavesSlot25Out) {
+// A GLONASS run through a broadcast file that holds slot 25: its records are left out, not a range error,
+// and each slot outside the tables draws one warning.
+TEST(ApplyCorrections, GLONASSRunLeavesSlotsAbove24Out) {
     TempDir dir;
-    const std::string obs = dir.write("obs.15o", MixedFile({"R25"}, {21000000.0}));
+    const std::string obs = dir.write("obs.15o", MixedFile({"R25", "R30", "R25"}, {21000000.0, 21000000.0, 21000000.0}));
     const std::string nav = dir.write("nav.15g", GLNNavFile(GLNNavRecord(25, 0, 1.0)));
     Captured c = RunCaptured([&] {
         TarvexRun run;
@@ -494,6 +570,11 @@ TEST(ApplyCorrections, GLONASSRunLeavesSlot25Out) {
     });
     EXPECT_EQ(c.status, 0) << c.out << c.err;
     EXPECT_EQ(c.out, "");
+    auto warning = [](const char* sat) {
+        return "\n#### Tarvo: Warning -> GLONASS SATELLITE " + std::string(sat) +
+               ": SLOT NOT IN 1 TO 24 - ITS RECORDS ARE LEFT OUT! ####\n     Continuing Tarvo ... \n\n";
+    };
+    EXPECT_EQ(c.err, warning("125") + warning("130"));
 }
 
 // From the command line to the corrected store on a real mixed file: the SP3 file replaces the GPS
