@@ -189,6 +189,11 @@ private:
     matrix<long double> ELV;   // elevation, radians
     matrix<long double> AZM;   // azimuth from north through east, radians
     matrix<long double> WGHT;  // weight of the record
+    // Satellite position of each record (Earth-centred, m), computed once by the elevation step and read by
+    // the eclipsing and wind-up steps; SatPosOK false where the record has none (system not processed, no
+    // orbit for it).
+    matrix<xyz> SatPos;
+    matrix<bool> SatPosOK;
 
     // Receiver position.
     xyz RecPosFC;     // antenna reference point, m

@@ -186,6 +186,8 @@ void CalculateAE(TarvexC& gc) {
     gc.ELV.Resize(nrec, 1);
     gc.AZM.Resize(nrec, 1);
     gc.WGHT.Resize(nrec, 1, 1.0L);
+    gc.SatPos.Resize(nrec, 1);
+    gc.SatPosOK.Resize(nrec, 1, false);
     Coverage gps, gln;
     long k = 0;
     for (long i = 0; i < d.GetNEpoch(); ++i) {
@@ -218,6 +220,8 @@ void CalculateAE(TarvexC& gc) {
             }
             if (!handled) continue;
             if (found) {
+                gc.SatPos(k) = pos;
+                gc.SatPosOK(k) = true;
                 SatelliteAzimuthElevation(gc.RecPosFC, pos, gc.eGPS, &gc.ELV(k), &gc.AZM(k));
                 if (gc.obsP == 1) gc.WGHT(k) = std::sin(gc.ELV(k)) * std::sin(gc.ELV(k));
             } else {

@@ -11,6 +11,7 @@
 #include "GNSS/GNSSc.h"
 #include "GNSS/GNSSpEph.h"
 #include "GNSS/GPSbEph.h"
+#include "GNSS/LightTime.h"
 #include "GNSS/RINEXData.h"
 #include "GNSS/RINEXHeader.h"
 #include "GNSS/SatSystem.h"
@@ -51,7 +52,9 @@ struct SatOrbits {
             if (!isGPS) return false;
             if (isGPSnav) {
                 long double tgd = 0;
-                gpsnav.CalcSatPosition(static_cast<unsigned short>(s), tt, tt, rec, psat, &tgd, 0, 0);
+                if (gpsnav.CalcSatPosition(static_cast<unsigned short>(s), tt, tt, rec, psat, &tgd, 0, 0) ==
+                    LightTime::NoPosition)
+                    return false;
             } else if (isGpEph) {
                 pephG.CalcSatPosition(static_cast<unsigned short>(s), tt, rec, psat, vsat);
                 if (!pephG.PSisOK) return false;
@@ -63,7 +66,8 @@ struct SatOrbits {
             if (!isGLN || GlonassSlotRow(s) < 0) return false;
             if (isGLNnav) {
                 mjd ti = t;
-                glnnav.CalcSatPosition(static_cast<short>(s - 100), tt, ti, rec, psat, vsat, 0);
+                if (glnnav.CalcSatPosition(static_cast<short>(s - 100), tt, ti, rec, psat, vsat, 0) == LightTime::NoPosition)
+                    return false;
             } else if (isRpEph) {
                 pephR.CalcSatPosition(static_cast<unsigned short>(s), tt, rec, psat, vsat);
                 if (!pephR.PSisOK) return false;
@@ -75,6 +79,24 @@ struct SatOrbits {
         }
         pos = psat;
         return true;
+    }
+};
+
+// The satellite position of record k with satellite s at epoch t: the one the elevation step computed for
+// the record, or, when that step has not run over this store, the same computation now.
+struct RecordPositions {
+    SatOrbits& orb;
+    const matrix<xyz>& SatPos;
+    const matrix<bool>& SatPosOK;
+    long nrec;  // records of the store
+
+    bool Get(long k, short s, const mjd& t, xyz& pos) {
+        if (SatPosOK.NRow() == nrec && SatPos.NRow() == nrec) {
+            if (!SatPosOK(k)) return false;
+            pos = SatPos(k);
+            return true;
+        }
+        return orb.Position(s, t, pos);
     }
 };
 
@@ -127,6 +149,7 @@ void GetEclipsing(TarvexC& gc) {
 
     SatOrbits orb{gc.gpsnav,   gc.glnnav,  gc.pephG,    gc.pephR,   gc.isGPS,   gc.isGLN,
                   gc.isGPSnav, gc.isGpEph, gc.isGLNnav, gc.isRpEph, gc.RecPosFC};
+    RecordPositions positions{orb, gc.SatPos, gc.SatPosOK, d.GetNObs()};
     long n = 0;
     for (long js = 0; js < d.satList.NRow(); ++js) {
         const short s = d.satList(js);
@@ -136,7 +159,7 @@ void GetEclipsing(TarvexC& gc) {
             const xyz sun = 1000.0L * gc.SunMag(i) * gc.posSunUnit(i);  // m
             for (long k = io; k < io + d.nsat(i); ++k) {
                 xyz P;
-                if (d.sat(k) != s || !orb.Position(s, d.epoch(i), P)) continue;
+                if (d.sat(k) != s || !positions.Get(k, s, d.epoch(i), P)) continue;
                 if (EclipseAngle(P, sun) < gc.satEclipsThres) {
                     ++count;
                     if (h.iL1) d.L1(k) = 0.0L;
@@ -169,6 +192,7 @@ void PhaseWindUp(TarvexC& gc) {
     const xyz yr = lg2g(neu(0, -1, 0), gc.RecPosFCG);
     SatOrbits orb{gc.gpsnav,   gc.glnnav,  gc.pephG,    gc.pephR,   gc.isGPS,   gc.isGLN,
                   gc.isGPSnav, gc.isGpEph, gc.isGLNnav, gc.isRpEph, gc.RecPosFC};
+    RecordPositions positions{orb, gc.SatPos, gc.SatPosOK, d.GetNObs()};
 
     for (long a = 0; a < gc.nAmb; ++a) {
         const short s = gc.AmbSat(a);
@@ -198,7 +222,7 @@ void PhaseWindUp(TarvexC& gc) {
             const xyz sun = 1000.0L * gc.SunMag(i) * gc.posSunUnit(i);  // m
             for (long k = io; k < io + d.nsat(i); ++k) {
                 xyz P;
-                if (d.sat(k) != s || !orb.Position(s, d.epoch(i), P)) continue;
+                if (d.sat(k) != s || !positions.Get(k, s, d.epoch(i), P)) continue;
                 long double w = WindUpCycles(P, gc.RecPosFC, sun, xr, yr);
                 // A line of sight exactly along a dipole's boresight leaves no dipole to compare: the record
                 // is then treated like one without a satellite position.
