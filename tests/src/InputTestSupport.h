@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "GNSS/RINEXTestSupport.h"
+#include "src/Tarvex_ApplyCorrections.h"
+#include "src/Tarvex_GetFiles.h"
+#include "src/Tarvex_GetInitPos.h"
+#include "src/Tarvex_ReadFiles.h"
 #include "src/TarvexCTestAccess.h"
 #include "support/TempDir.h"
 
@@ -57,4 +61,19 @@ inline std::string DCBFile(const std::vector<std::pair<std::string, double>>& ro
         out += buf;
     }
     return out;
+}
+
+// The steps of a run from its command line (`args` without the program name) to the observation
+// corrections, as the program takes them.
+inline void RunThroughCorrections(TarvexRun& run, const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    all.insert(all.begin(), "tarvo");
+    std::vector<const char*> argv;
+    for (const auto& a : all) argv.push_back(a.c_str());
+    ParseArgumetns(run.gc, static_cast<int>(argv.size()), argv.data());
+    CheckArgumetns(run.gc);
+    SetFiles(run.gc);
+    ReadFiles(run.gc);
+    GetReceiverProperties(run.gc);
+    ApplyCorrections(run.gc);
 }

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "IonoTestProblem.h"
+#include "src/InputTestSupport.h"
 #include "matrix/inv.h"
 #include "matrix/matrixOperators.h"
-#include "src/Tarvex_ApplyCorrections.h"
 #include "src/Tarvex_Eclipsing.h"
-#include "src/Tarvex_GetFiles.h"
-#include "src/Tarvex_GetInitPos.h"
 #include "src/Tarvex_ProcIono.h"
-#include "src/Tarvex_ReadFiles.h"
 #include "src/Tarvex_SetAmbiguities.h"
 #include "src/Tarvex_SetLinearCombinations.h"
 #include "src/Tarvex_SetUnknowns.h"
@@ -192,18 +189,10 @@ TEST(NormalSolver, SingularSystemsSetTheFlag) {
 
 // The estimation of a whole run in this process, up to the solution of its last normal equations,
 // in a scratch directory (the run writes "Ambiq.b" there).
-void RunEstimation(TarvexRun& run, std::vector<std::string> args) {
-    args.insert(args.begin(), "tarvo");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
+void RunEstimation(TarvexRun& run, const std::vector<std::string>& args) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    ParseArgumetns(run.gc, static_cast<int>(argv.size()), argv.data());
-    CheckArgumetns(run.gc);
-    SetFiles(run.gc);
-    ReadFiles(run.gc);
-    GetReceiverProperties(run.gc);
-    ApplyCorrections(run.gc);
+    RunThroughCorrections(run, args);
     SetLinearCombinations(run.gc);
     GetEclipsing(run.gc);
     SetAmbiguities(run.gc);

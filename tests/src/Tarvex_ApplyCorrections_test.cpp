@@ -585,20 +585,13 @@ TEST(ApplyCorrections, FromTheCommandLineOnARealFile) {
     const std::string dir = obs.substr(0, obs.rfind('/'));
     TempDir tmp;
     const std::string list = tmp.write("rec.lst", "TPS ODYSSEY_E          2     C1\n                             P2\n");
-    std::vector<std::string> args = {"tarvo", "-r" + obs, "-eg" + dir + "/brdc0010.21n", "-es" + dir + "/igs21385.sp3",
-                                     "-cb1" + dir + "/P1P22011.DCB", "-cb2" + dir + "/P1C12011.DCB", "-ct" + list,
-                                     "-pcosz", "-lcode"};
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
+    const std::vector<std::string> args = {"-r" + obs, "-eg" + dir + "/brdc0010.21n", "-es" + dir + "/igs21385.sp3",
+                                           "-cb1" + dir + "/P1P22011.DCB", "-cb2" + dir + "/P1C12011.DCB", "-ct" + list,
+                                           "-pcosz", "-lcode"};
     TarvexRun raw, run;
     Read(raw, obs);
     testing::internal::CaptureStderr();
-    ParseArgumetns(run.gc, static_cast<int>(argv.size()), argv.data());
-    CheckArgumetns(run.gc);
-    SetFiles(run.gc);
-    ReadFiles(run.gc);
-    GetReceiverProperties(run.gc);
-    ApplyCorrections(run.gc);
+    RunThroughCorrections(run, args);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(A::RecCodeTrackType(run.gc), 1);
     EXPECT_EQ(run.gpsnav.GetNSat(), 0u);
