@@ -15,6 +15,16 @@ const long double kRho = 1.0L;
 
 bool PivotFails(long double d) { return !(std::fabs(d) >= invns::thres); }
 
+// Adds v at column col of a short row of entries.
+void AddTo(std::vector<SparseMatrix::Entry>& row, long col, long double v) {
+    for (SparseMatrix::Entry& e : row)
+        if (e.col == col) {
+            e.value += v;
+            return;
+        }
+    row.push_back({col, v});
+}
+
 }  // namespace
 
 bool NormalSolver::Factor(const SparseMatrix& N, long nUnk, long nBorder, int blockSize) {
@@ -82,14 +92,14 @@ bool NormalSolver::Factor(const SparseMatrix& N, long nUnk, long nBorder, int bl
 
     // The ionosphere band (lower half), its coupling to the border and the border itself.
     band_.assign(static_cast<std::size_t>(nI_ * (hb_ + 1)), 0.0L);
-    if (m_ > 0) C_.assign(static_cast<std::size_t>(nI_ * m_), 0.0L);
+    C_.assign(static_cast<std::size_t>(nI_), {});
     matrix<long double> S(m_, m_, 0.0L);
     for (long i = 0; i < n_; ++i)
         for (const SparseMatrix::Entry& e : N.Row(i)) {
             if (i >= m_ && e.col >= m_) {
                 if (P(e.col) <= P(i)) Lb(P(i), P(i) - P(e.col)) = e.value;
             } else if (i >= m_) {
-                C_[static_cast<std::size_t>(P(i) * m_ + e.col)] = e.value;
+                C_[static_cast<std::size_t>(P(i))].push_back(e);
             } else if (e.col < m_) {
                 S(i, e.col) = e.value;
             }
@@ -105,7 +115,7 @@ bool NormalSolver::Factor(const SparseMatrix& N, long nUnk, long nBorder, int bl
                 if (a.col >= m_ && b.col >= m_) {
                     if (P(b.col) <= P(a.col)) Lb(P(a.col), P(a.col) - P(b.col)) += v;
                 } else if (a.col >= m_) {
-                    C_[static_cast<std::size_t>(P(a.col) * m_ + b.col)] += v;
+                    AddTo(C_[static_cast<std::size_t>(P(a.col))], b.col, v);
                 } else if (b.col < m_) {
                     S(a.col, b.col) += v;
                 }
@@ -139,7 +149,9 @@ bool NormalSolver::Factor(const SparseMatrix& N, long nUnk, long nBorder, int bl
     }
 
     // X = band^-1 C for all border columns at once (row p of X holds its m_ values).
-    X_ = C_;
+    X_.assign(static_cast<std::size_t>(nI_ * m_), 0.0L);
+    for (long p = 0; p < nI_; ++p)
+        for (const SparseMatrix::Entry& e : C_[static_cast<std::size_t>(p)]) X_[static_cast<std::size_t>(p * m_ + e.col)] = e.value;
     auto rowX = [&](long p) { return X_.data() + p * m_; };
     for (long p = 0; p < nI_; ++p) {
         long double* xp = rowX(p);
@@ -168,12 +180,10 @@ bool NormalSolver::Factor(const SparseMatrix& N, long nUnk, long nBorder, int bl
     // Schur complement of the border: S - C' X.
     long double* Sv = S.data();
     for (long p = 0; p < nI_; ++p) {
-        const long double* cp = C_.data() + p * m_;
         const long double* xp = rowX(p);
-        for (long a = 0; a < m_; ++a) {
-            if (cp[a] == 0.0L) continue;
-            long double* sa = Sv + a * m_;
-            for (long b = 0; b < m_; ++b) sa[b] -= cp[a] * xp[b];
+        for (const SparseMatrix::Entry& e : C_[static_cast<std::size_t>(p)]) {
+            long double* sa = Sv + e.col * m_;
+            for (long b = 0; b < m_; ++b) sa[b] -= e.value * xp[b];
         }
     }
     if (m_ == 1) {
@@ -211,10 +221,8 @@ void NormalSolver::Solve(const matrix<long double>& t, matrix<long double>& x) c
     if (m_ > 0) {
         matrix<long double> rb(m_, 1, 0.0L);
         for (long a = 0; a < m_; ++a) rb(a) = t(a);
-        for (long p = 0; p < nI_; ++p) {
-            const long double* cp = C_.data() + p * m_;
-            for (long a = 0; a < m_; ++a) rb(a) -= cp[a] * y[static_cast<std::size_t>(p)];
-        }
+        for (long p = 0; p < nI_; ++p)
+            for (const SparseMatrix::Entry& e : C_[static_cast<std::size_t>(p)]) rb(e.col) -= e.value * y[static_cast<std::size_t>(p)];
         const matrix<long double> xb = Qbb_ * rb;
         for (long a = 0; a < m_; ++a) x(a) = xb(a);
         for (long p = 0; p < nI_; ++p) {

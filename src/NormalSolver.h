@@ -43,7 +43,7 @@ private:
     std::vector<long> order_;         // band position -> row of N
     std::vector<long double> band_;   // nI_ x (hb_ + 1)
     std::vector<long double> D_;      // pivots
-    std::vector<long double> X_;      // band^-1 * coupling, nI_ x m_ (column by column)
-    std::vector<long double> C_;      // coupling of band rows and border columns, nI_ x m_ (column by column)
+    std::vector<long double> X_;      // band^-1 * coupling, nI_ x m_ (row by row)
+    std::vector<std::vector<SparseMatrix::Entry>> C_;  // coupling of each band row to the border columns
     matrix<long double> Qbb_;         // inverse of the border's Schur complement, m_ x m_
 };
