@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -87,8 +88,7 @@ void ClkErr::ReadFileData() {
         ++lineNo;
         if (!ScanDataLine(line, day, sec, corr, extra))
             ClassError("****", "ClkErr",
-                       "MODIFIED JULIAN DAY OUT OF RANGE IN LINE " + std::to_string(lineNo) + " OF FILE " +
-                           clkfile + "!",
+                       "MODIFIED JULIAN DAY OUT OF RANGE" + InLineOfFile(lineNo, clkfile) + "!",
                        "ClkErr");
         if (!std::isfinite(corr))
             ClassError("****", "ClkErr",

@@ -8,6 +8,7 @@
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/ProgramError.h"
+#include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -23,8 +24,6 @@ bool SkipHeader(std::istream& in, long& lines) {
     }
     return false;
 }
-
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The real number read from column `pos` on (0 when the line ends before it), nanoseconds to seconds.
 long double NanoFrom(const std::string& line, long pos) {
@@ -70,9 +69,8 @@ void DCB::CheckData(std::ifstream& in) {
         if (!IsSatelliteLine(line)) continue;
         // The count is held in a short.
         if (nsat == SHRT_MAX) {
-            const std::string msg = "TOO MANY SATELLITE LINES (MORE THAN " + std::to_string(SHRT_MAX) +
-                                    ") IN LINE " + std::to_string(lineNo) + " OF FILE " + file + "!";
-            ProgramError("Tarvo", msg.c_str());
+            ProgramError("Tarvo", "TOO MANY SATELLITE LINES (MORE THAN " + std::to_string(SHRT_MAX) + ")" +
+                                      InLineOfFile(lineNo, file) + "!");
         }
         ++nsat;
     }
@@ -91,9 +89,7 @@ void DCB::ReadData(std::ifstream& in) {
         VAL(i) = NanoFrom(line, 26);
         RMS(i) = NanoFrom(line, 38);
         if (!std::isfinite(VAL(i)) || !std::isfinite(RMS(i))) {
-            const std::string msg =
-                "DCB VALUE IS NOT A FINITE NUMBER IN LINE " + std::to_string(lineNo) + " OF FILE " + file + "!";
-            ProgramError("Tarvo", msg.c_str());
+            ProgramError("Tarvo", "DCB VALUE IS NOT A FINITE NUMBER" + InLineOfFile(lineNo, file) + "!");
         }
         ++i;
     }

@@ -86,9 +86,7 @@ void GLNSat::ReadGLNFreqChan() {
 }
 
 void GLNSat::OutOfRange(const char* what, long lineNo) const {
-    const std::string msg =
-        std::string(what) + " OUT OF RANGE IN LINE " + std::to_string(lineNo) + " OF FILE " + file + "!";
-    ProgramError("Tarvo", msg.c_str());
+    ProgramError("Tarvo", std::string(what) + " OUT OF RANGE" + InLineOfFile(lineNo, file) + "!");
 }
 
 long double GLNSat::GetFreqNum(short s, mjd& t) {

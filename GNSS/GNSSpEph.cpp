@@ -10,6 +10,7 @@
 
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
+#include "GNSS/SatSystem.h"
 #include "GNSS/SolidTide.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/neu.h"
@@ -40,8 +41,6 @@ constexpr long MaxAccuracyExponent = 999;
     ProgramError("Tarvo", text.c_str());
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Satellite number of a three-character SP3 field: letter, tens digit (blank allowed), units digit.
 // Any other digit field is out of range.
 short SatNumber(const std::string& field, const std::string& file, long line) {
@@ -52,13 +51,6 @@ short SatNumber(const std::string& field, const std::string& file, long line) {
     if (f[0] == 'R') n = static_cast<short>(n + 100);
     if (f[0] == 'E') n = static_cast<short>(n + 200);
     return n;
-}
-
-// Satellite number as the files write it: G, R or E and the number within its system.
-std::string SatName(unsigned short s) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%c%02u", s < 100 ? 'G' : (s < 200 ? 'R' : 'E'), static_cast<unsigned>(s % 100));
-    return b;
 }
 
 bool StartsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
@@ -293,7 +285,7 @@ bool GNSSpEph::Covers(unsigned short satn, const mjd& t) {
     bool listed = false;
     for (short j = 0; j < nsat && !listed; ++j) listed = satList(j) == static_cast<short>(satn);
     if (listed && warnedUncovered.insert(satn).second)
-        ProgramWarning("Tarvo", "SAT: " + SatName(satn) +
+        ProgramWarning("Tarvo", "SAT: " + SatelliteName(static_cast<short>(satn)) +
                                     " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
                                     "NO SATELLITE POSITION!");
     PSisOK = false;

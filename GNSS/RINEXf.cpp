@@ -10,7 +10,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigitOrSpace(char c) { return IsDigit(c) || IsSpace(c); }
 

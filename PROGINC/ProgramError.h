@@ -5,5 +5,5 @@
 [[noreturn]] void ProgramError(const char* prog, const char* error);
 void ProgramWarning(const char* prog, const char* warn);
 
-inline void ProgramError(const char* prog, const std::string& error) { ProgramError(prog, error.c_str()); }
+[[noreturn]] inline void ProgramError(const char* prog, const std::string& error) { ProgramError(prog, error.c_str()); }
 inline void ProgramWarning(const char* prog, const std::string& warn) { ProgramWarning(prog, warn.c_str()); }

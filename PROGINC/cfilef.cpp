@@ -40,3 +40,7 @@ void GetDirname(const char* file, char* dname) {
     const std::string d = GetDirname(std::string(file));
     std::memcpy(dname, d.c_str(), d.size() + 1);
 }
+
+std::string InLineOfFile(long line, const std::string& file, const char* kind) {
+    return " IN LINE " + std::to_string(line) + " OF " + kind + " " + file;
+}

@@ -11,3 +11,6 @@ void GetBasename(const char* file, char* bname);
 void GetDirname(const char* file, char* dname);
 std::string GetBasename(const std::string& file);
 std::string GetDirname(const std::string& file);
+
+// " IN LINE <line> OF <kind> <file>": where in a file a message's fault lies (lines counted from 1).
+std::string InLineOfFile(long line, const std::string& file, const char* kind = "FILE");

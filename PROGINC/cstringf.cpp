@@ -118,3 +118,5 @@ int ToInt(const std::string& s) {
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }

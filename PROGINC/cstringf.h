@@ -24,6 +24,9 @@ std::string trimr(const std::string& s);
 std::string triml(const std::string& s);
 std::string trim(const std::string& s);
 
+// A decimal digit '0' to '9' (in the "C" locale).
+bool IsDigit(char c);
+
 // Next line without its trailing '\r'; false at end of file. Lines of any length.
 bool ReadLine(std::istream& in, std::string& line);
 

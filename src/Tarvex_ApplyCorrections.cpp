@@ -59,7 +59,6 @@ struct Coverage {
     }
 };
 
-
 }  // namespace
 
 void ApplyCorrections(TarvexC& gc) {

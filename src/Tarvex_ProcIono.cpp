@@ -1,7 +1,6 @@
 #include "src/Tarvex_ProcIono.h"
 
 #include <cmath>
-#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <string>
@@ -13,8 +12,6 @@
 #include "GNSS/SatSystem.h"
 #include "PROGINC/ProgramError.h"
 #include "funkcije/KotnePretvorbe.h"
-#include "matrix/inv.h"
-#include "matrix/matrixOperators.h"
 #include "src/NormalSolver.h"
 #include "src/TarvexC.h"
 
@@ -233,14 +230,6 @@ void DoneBlock(long nobs, long nunk, long nout, long double s0) {
 
 const char* const SingularMessage = "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!";
 
-// "G05" or "R12": the satellite as the RINEX files write it.
-std::string SatelliteName(short s) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%02d", IsGLONASSSat(s) ? 'R' : 'G', IsGLONASSSat(s) ? s - 100 : s);
-    return buf;
-}
-
-
 }  // namespace
 
 void ProcIono(TarvexC& gc) {
@@ -264,7 +253,6 @@ void ProcIono(TarvexC& gc) {
     IonoObsModel m(satList, gc.ixbSAT, gc.xbSAT, gc.ixP1C1, gc.ixP2C1, gc.xP1C1, gc.xP2C1, gc.ELV, gc.AZM,
                    gc.isGPS, gc.isGLN, gc.ifEstION, gc.ifEstIGrad, gc.xION, gc.xIGRAD, gc.IonoEstInd, gc.nIono,
                    gc.NUnkDCB + gc.nAmb, gc.NIonUnkT, gc.iIono);
-    const long nSys = gc.NUnk + gc.nIonoConst;  // rows of the bordered normal matrix
 
     // Walks the epochs and the records above the mask whose system is processed. For each record,
     // body(epoch index, record index, satellite, ionosphere modelled) with the model set.
@@ -333,27 +321,16 @@ void ProcIono(TarvexC& gc) {
             }
     };
 
-    // Solves the normal equations by their structure and derives the statistics. A system without any
-    // unknown or constraint has nothing to solve.
+    // Solves the normal equations by their structure and derives the statistics.
     NormalSolver solver;
     auto solve = [&]() {
-        if (nSys > 0) {
-            if (!solver.Factor(gc.Nall, gc.NUnk, gc.NUnkDCB + gc.nAmb, gc.NIonUnkT))
-                ProgramError("Tarvo", SingularMessage);
-            solver.Solve(gc.tall, gc.xAll);
-        } else {
-            gc.xAll.Resize(0, 0);
-        }
+        if (!solver.Factor(gc.Nall, gc.NUnk, gc.NUnkDCB + gc.nAmb, gc.NIonUnkT)) ProgramError("Tarvo", SingularMessage);
+        solver.Solve(gc.tall, gc.xAll);
         gc.NRed = static_cast<long double>(gc.nIonoConst) + static_cast<long double>(gc.NObs - gc.NUnk);
         gc.s0apost = gc.vtPv / gc.NRed;
     };
     // The standard deviations of the report come from the diagonal of the last inverse.
-    auto keepInverseDiagonal = [&]() {
-        if (nSys > 0)
-            gc.QxxAll = solver.InverseDiagonal();
-        else
-            gc.QxxAll.Resize(0, 0);
-    };
+    auto keepInverseDiagonal = [&]() { gc.QxxAll = solver.InverseDiagonal(); };
 
     if (gc.verbose) std::cerr << "Tarvo" << "::ProcIono(): DETERMINING IONO DELAY AND DCB VALUES!" << "\n";
     std::cout.setf(std::ios::fixed, std::ios::floatfield);
@@ -396,7 +373,8 @@ void ProcIono(TarvexC& gc) {
         };
         long noInterval = 0;  // records whose P2-C1 or L4 lies in no ionosphere interval
         walk(progress, [&](long i, long k, short s, bool ionOK) {
-            if (!ionOK && ((useP2C1 && !d.PC4(k).IsNull()) || (useL4 && !d.L4(k).IsNull()))) ++noInterval;
+            if (niter == 1 && !ionOK && ((useP2C1 && !d.PC4(k).IsNull()) || (useL4 && !d.L4(k).IsNull())))
+                ++noInterval;
             const long double W = gc.WGHT(k);
             const long double pp1c1 = w23 * W, pp2c1 = w23 * W, pc1 = w13 * W;
             const long double pl4 = W * static_cast<long double>(gc.WPh2Code);
@@ -452,7 +430,7 @@ void ProcIono(TarvexC& gc) {
         for (long u = 0; u < gc.NUnk; ++u)
             if (gc.ObsPerUnk(u) == 0) gc.Nall.Set(u, u, 1.0L);
         solve();
-        dcorr = nSys > 0 ? PartNorm(gc.xAll, gc.NUnk) : 0.0L;
+        dcorr = PartNorm(gc.xAll, gc.NUnk);
         update();
         ++niter;
     } while (dcorr >= static_cast<long double>(gc.IterThres) && niter <= gc.MaxIter);

@@ -13,9 +13,7 @@
 namespace {
 
 [[noreturn]] void OutOfRange(const char* what, long lineNo, const std::string& file) {
-    const std::string msg = std::string(what) + " OUT OF RANGE IN LINE " + std::to_string(lineNo) +
-                            " OF TEQC COMPACT FILE " + file + "!";
-    ProgramError("Tarvo", msg.c_str());
+    ProgramError("Tarvo", std::string(what) + " OUT OF RANGE" + InLineOfFile(lineNo, file, "TEQC COMPACT FILE") + "!");
 }
 
 // Reads the header: line 1 names the version, then the sampling line ("T_SAMP", interval from column 6)
