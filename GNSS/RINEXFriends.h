@@ -4,6 +4,8 @@
 #include "matrix/matrix.h"
 
 class TarvexC;
+struct IonoObsModel;
+struct RecordObs;
 class CompactTEQC;
 class RINEXHeader;
 class RINEXData;
@@ -29,6 +31,7 @@ class RINEXData;
     friend void PrintSet(TarvexC& gc);                                                                   \
     friend void PrintEclipsingSatellite(TarvexC& gc);                                                    \
     friend void ProcIono(TarvexC& gc);                                                                   \
+    friend RecordObs ObserveRecord(TarvexC& gc, const IonoObsModel& m, long i, long k, short s, bool ionOK); \
     friend void PrintResults(TarvexC& gc);                                                               \
     friend void PrintRes(TarvexC& gc);                                                                   \
     friend void ProcIonoEph(TarvexC& gc);                                                                \

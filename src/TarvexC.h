@@ -34,6 +34,9 @@ namespace TarvexCns {
 constexpr std::size_t MaxFileName = 255;
 }  // namespace TarvexCns
 
+struct IonoObsModel;
+struct RecordObs;
+
 class TarvexC {
 public:
     TarvexC(RINEXHeader& rnxh_, RINEXData& rnxd_, RINEX& rnx_, ClkErr& clkerr_, CompactTEQC& mp1_,
@@ -81,6 +84,7 @@ public:
     friend void PrintSet(TarvexC& gc);
     friend void PrintEclipsingSatellite(TarvexC& gc);
     friend void ProcIono(TarvexC& gc);
+    friend RecordObs ObserveRecord(TarvexC& gc, const IonoObsModel& m, long i, long k, short s, bool ionOK);
     friend void PrintResults(TarvexC& gc);
     friend void PrintRes(TarvexC& gc);
     friend void ProcIonoEph(TarvexC& gc);

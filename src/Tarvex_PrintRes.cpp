@@ -75,7 +75,7 @@ void PrintRes(TarvexC& gc) {
             if (useL4 && gc.ifOL4(k)) ++count;
         }
         total += count;
-        m.SetEpoch(i, d.epoch);
+        const bool ionOK = m.SetEpoch(i, d.epoch);
         if (count > 0) {
             PutU(out, static_cast<std::uint32_t>(d.epoch(i).GetMJDay()), 4);
             PutExtended(out, d.epoch(i).GetSecond());
@@ -83,25 +83,15 @@ void PrintRes(TarvexC& gc) {
             for (long k = k0; k < k0 + nrec; ++k) {
                 short s = d.sat(k);
                 if (!m.SetRecord(k, s)) continue;
-                if (useP1C1 && gc.ifOP1C1(k)) {
+                const RecordObs o = ObserveRecord(gc, m, i, k, s, ionOK);
+                auto entry = [&](std::int16_t type, long double v) {
                     PutI16(out, s);
-                    PutI16(out, oP1);
-                    PutExtended(out, m.P1C1() - d.PC1(k).GetObs());
-                }
-                if (useP2C1 && gc.ifOP2C1(k)) {
-                    PutI16(out, s);
-                    PutI16(out, oP2);
-                    PutExtended(out, m.P2C1Dcb() - m.IonoTerm() - d.PC4(k).GetObs());
-                }
-                if (useL4 && gc.ifOL4(k)) {
-                    long ieph = i, ixamb = -1, ka = 0;
-                    GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
-                    long double v = -d.L4(k).GetObs() - m.IonoTerm();
-                    if (ixamb >= 0) v += gc.xAmb(ixamb);
-                    PutI16(out, s);
-                    PutI16(out, oL4);
+                    PutI16(out, type);
                     PutExtended(out, v);
-                }
+                };
+                if (useP1C1 && gc.ifOP1C1(k)) entry(oP1, o.f1);
+                if (useP2C1 && gc.ifOP2C1(k)) entry(oP2, o.f2);
+                if (useL4 && gc.ifOL4(k)) entry(oL4, o.f4);
             }
         }
         k0 += nrec;

@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "GNSS/GLONASSc.h"
 #include "GNSS/GNSSc.h"
@@ -137,6 +138,51 @@ long double IonoObsModel::IonoTerm() const {
     return c;
 }
 
+RecordObs ObserveRecord(TarvexC& gc, const IonoObsModel& m, long i, long k, short s, bool ionOK) {
+    RINEXData& d = gc.rnxd;
+    const long double w23 = static_cast<long double>(2.0 / 3.0);   // 0.6666666666666666
+    const long double w13 = static_cast<long double>(-1.0 / 3.0);  // -0.3333333333333333
+    RecordObs o;
+    const long double W = gc.WGHT(k);
+    o.p1 = o.p2 = w23 * W;
+    o.pc = w13 * W;
+    o.p4 = W * static_cast<long double>(gc.WPh2Code);
+    auto ionoEntries = [&](ObsRow& r) {
+        if (!m.ifEstION) return;
+        r.Add(m.ixion, m.a_ion);
+        r.Add(m.ixionr, m.a_dion);
+        if (!m.useGrad) return;
+        r.Add(m.ixigradE, m.a_ionE);
+        r.Add(m.ixigradN, m.a_ionN);
+    };
+    if (gc.ifCodeObs && gc.rnxh.iPC1 && !d.PC1(k).IsNull()) {
+        o.hasP1C1 = true;
+        o.r1.Add(m.ixrp1c1, -1.0L);
+        o.r1.Add(m.ixsp1c1, -1.0L);
+        o.f1 = m.P1C1() - d.PC1(k).GetObs();
+    }
+    if (!ionOK) return o;
+    if (gc.ifCodeObs && gc.rnxh.iPC4 && !d.PC4(k).IsNull()) {
+        o.hasP2C1 = true;
+        o.r2.Add(m.ixrp2c1, -1.0L);
+        o.r2.Add(m.ixsp2c1, -1.0L);
+        ionoEntries(o.r2);
+        o.f2 = m.P2C1Dcb() - m.IonoTerm() - (d.P2(k) - d.C1(k)).GetObs();
+    }
+    if (gc.ifPhaseObs && gc.rnxh.iL4 && !d.L4(k).IsNull()) {
+        long ieph = i, ka = 0;
+        GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, o.arc, ka);
+        // an L4 value outside every arc of its satellite is not used
+        if (o.arc >= 0) {
+            o.hasL4 = true;
+            o.r4.Add(gc.ixAmb(o.arc), -1.0L);
+            ionoEntries(o.r4);
+            o.f4 = gc.xAmb(o.arc) - m.IonoTerm() - d.L4(k).GetObs();
+        }
+    }
+    return o;
+}
+
 namespace {
 
 // Adds `n` to the GPS count (satellite numbers below 100) or the GLONASS count (100 to 199).
@@ -147,72 +193,35 @@ void CountBySystem(short sat, long& gps, long& glonass, long n) {
         glonass += n;
 }
 
-// The non-zero coefficients of one observation: at most two DCBs and four ionosphere unknowns. An
-// unknown that is not estimated (index -1) or whose coefficient is 0 (the rate at an interval's first
-// epoch) is not an entry: it gets no product and no count.
-struct ObsRow {
-    long ix[6];
-    long double a[6];
-    int n = 0;
-    void Add(long i, long double c) {
-        if (i < 0 || c == 0.0L) return;
-        ix[n] = i;
-        a[n] = c;
-        ++n;
-    }
-};
-
-// Adds (sign +1) or removes (sign -1) the own share of one observation with misclosure f and weight p.
-void OwnShare(SparseMatrix& N, matrix<long double>& t, const ObsRow& r, long double f, long double p,
-              long double sign) {
-    for (int u = 0; u < r.n; ++u) {
-        for (int w = 0; w < r.n; ++w) N.Add(r.ix[u], r.ix[w], sign * p * r.a[u] * r.a[w]);
-        t(r.ix[u]) += sign * p * f * r.a[u];
-    }
-}
-
-// Adds or removes the cross share of a code pair (off-diagonal weight pc).
-void CrossShare(SparseMatrix& N, matrix<long double>& t, const ObsRow& r1, const ObsRow& r2,
-                long double f1, long double f2, long double pc, long double sign) {
-    for (int u = 0; u < r1.n; ++u)
-        for (int w = 0; w < r2.n; ++w) {
-            N.Add(r1.ix[u], r2.ix[w], sign * pc * r1.a[u] * r2.a[w]);
-            N.Add(r2.ix[w], r1.ix[u], sign * pc * r1.a[u] * r2.a[w]);
+// Adds the shares of the observations of record o that are in (in1 P1-C1, in2 P2-C1, in4 L4) to the
+// normal equations and to the weighted sum of squared misclosures: the own share of each, and the cross
+// share of a code pair whose two values are both in.
+void AddShares(SparseMatrix& N, matrix<long double>& t, long double& vtPv, const RecordObs& o, bool in1,
+               bool in2, bool in4) {
+    auto own = [&](const ObsRow& r, long double f, long double p) {
+        vtPv += p * f * f;
+        for (int u = 0; u < r.n; ++u) {
+            for (int w = 0; w < r.n; ++w) N.Add(r.ix[u], r.ix[w], p * r.a[u] * r.a[w]);
+            t(r.ix[u]) += p * f * r.a[u];
         }
-    for (int u = 0; u < r1.n; ++u) t(r1.ix[u]) += sign * pc * f2 * r1.a[u];
-    for (int w = 0; w < r2.n; ++w) t(r2.ix[w]) += sign * pc * f1 * r2.a[w];
+    };
+    if (in1) own(o.r1, o.f1, o.p1);
+    if (in2) own(o.r2, o.f2, o.p2);
+    if (in4) own(o.r4, o.f4, o.p4);
+    if (!(in1 && in2)) return;
+    vtPv += 2.0L * o.pc * o.f1 * o.f2;
+    for (int u = 0; u < o.r1.n; ++u)
+        for (int w = 0; w < o.r2.n; ++w) {
+            N.Add(o.r1.ix[u], o.r2.ix[w], o.pc * o.r1.a[u] * o.r2.a[w]);
+            N.Add(o.r2.ix[w], o.r1.ix[u], o.pc * o.r1.a[u] * o.r2.a[w]);
+        }
+    for (int u = 0; u < o.r1.n; ++u) t(o.r1.ix[u]) += o.pc * o.f2 * o.r1.a[u];
+    for (int w = 0; w < o.r2.n; ++w) t(o.r2.ix[w]) += o.pc * o.f1 * o.r2.a[w];
 }
 
-// Rows of the three observation types of the record the model holds.
-ObsRow RowP1C1(const IonoObsModel& m) {
-    ObsRow r;
-    r.Add(m.ixrp1c1, -1.0L);
-    r.Add(m.ixsp1c1, -1.0L);
-    return r;
-}
-
-void AddIonoEntries(ObsRow& r, const IonoObsModel& m) {
-    if (!m.ifEstION) return;
-    r.Add(m.ixion, m.a_ion);
-    r.Add(m.ixionr, m.a_dion);
-    if (!m.useGrad) return;
-    r.Add(m.ixigradE, m.a_ionE);
-    r.Add(m.ixigradN, m.a_ionN);
-}
-
-ObsRow RowP2C1(const IonoObsModel& m) {
-    ObsRow r;
-    r.Add(m.ixrp2c1, -1.0L);
-    r.Add(m.ixsp2c1, -1.0L);
-    AddIonoEntries(r, m);
-    return r;
-}
-
-ObsRow RowL4(const IonoObsModel& m, long ixamb) {
-    ObsRow r;
-    r.Add(ixamb, -1.0L);
-    AddIonoEntries(r, m);
-    return r;
+// Adds n to the count of every unknown of row r.
+void CountUnknowns(matrix<long>& count, const ObsRow& r, long n) {
+    for (int u = 0; u < r.n; ++u) count(r.ix[u]) += n;
 }
 
 // One "(F)" or "(V)" line of a rejected observation.
@@ -230,6 +239,12 @@ void DoneBlock(long nobs, long nunk, long nout, long double s0) {
 
 const char* const SingularMessage = "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!";
 
+// The diagonal given to an unknown that no observation reaches but a continuity constraint ties (the rate
+// of an interval with a single epoch, say): small enough to act on nothing, as a unit diagonal would
+// (a pseudo-observation of weight 1 that damps every step), yet enough to keep a chain of such unknowns
+// that no data fixes regular.
+const long double kTiedUnobservedDiagonal = 1e-9L;
+
 }  // namespace
 
 void ProcIono(TarvexC& gc) {
@@ -240,8 +255,6 @@ void ProcIono(TarvexC& gc) {
     const long double minElevation =
         static_cast<long double>(gc.MinElevation) * static_cast<long double>(kotns::pi) / 180.0L;
     matrix<short> satList = d.satList;
-    const long double w23 = static_cast<long double>(2.0 / 3.0);   // 0.6666666666666666
-    const long double w13 = static_cast<long double>(-1.0 / 3.0);  // -0.3333333333333333
 
     const bool useP1C1 = gc.ifCodeObs && h.iPC1;
     const bool useP2C1 = gc.ifCodeObs && h.iPC4;
@@ -253,6 +266,12 @@ void ProcIono(TarvexC& gc) {
     IonoObsModel m(satList, gc.ixbSAT, gc.xbSAT, gc.ixP1C1, gc.ixP2C1, gc.xP1C1, gc.xP2C1, gc.ELV, gc.AZM,
                    gc.isGPS, gc.isGLN, gc.ifEstION, gc.ifEstIGrad, gc.xION, gc.xIGRAD, gc.IonoEstInd, gc.nIono,
                    gc.NUnkDCB + gc.nAmb, gc.NIonUnkT, gc.iIono);
+
+    // Unknowns that a continuity constraint ties (an entry in a constraint column of their row).
+    std::vector<bool> tied(static_cast<std::size_t>(gc.NUnk), false);
+    for (long u = 0; u < gc.NUnk; ++u)
+        for (const SparseMatrix::Entry& e : gc.Nall.Row(u))
+            if (e.col >= gc.NUnk && e.value != 0.0L) tied[static_cast<std::size_t>(u)] = true;
 
     // Walks the epochs and the records above the mask whose system is processed. For each record,
     // body(epoch index, record index, satellite, ionosphere modelled) with the model set.
@@ -292,11 +311,6 @@ void ProcIono(TarvexC& gc) {
         return "UNKNOWN " + std::to_string(u);
     };
 
-    // Misclosures (computed minus observed) of record k with the model set, at the current unknowns.
-    auto misP1C1 = [&](long k) { return m.P1C1() - d.PC1(k).GetObs(); };
-    auto misP2C1 = [&](long k) { return m.P2C1Dcb() - m.IonoTerm() - (d.P2(k) - d.C1(k)).GetObs(); };
-    auto misL4 = [&](long k, long arc) { return gc.xAmb(arc) - m.IonoTerm() - d.L4(k).GetObs(); };
-
     // Adds the corrections of xAll to the unknowns.
     auto update = [&]() {
         if (gc.ifEstREC) {
@@ -321,6 +335,14 @@ void ProcIono(TarvexC& gc) {
             }
     };
 
+    // Unknowns that no observation reaches: a unit diagonal keeps an untied one at its value; a tied one
+    // gets the small diagonal and follows its constraints.
+    auto diagonalWhereUnobserved = [&]() {
+        for (long u = 0; u < gc.NUnk; ++u)
+            if (gc.ObsPerUnk(u) == 0)
+                gc.Nall.Set(u, u, tied[static_cast<std::size_t>(u)] ? kTiedUnobservedDiagonal : 1.0L);
+    };
+
     // Solves the normal equations by their structure and derives the statistics.
     NormalSolver solver;
     auto solve = [&]() {
@@ -329,8 +351,21 @@ void ProcIono(TarvexC& gc) {
         gc.NRed = static_cast<long double>(gc.nIonoConst) + static_cast<long double>(gc.NObs - gc.NUnk);
         gc.s0apost = gc.vtPv / gc.NRed;
     };
-    // The standard deviations of the report come from the diagonal of the last inverse.
-    auto keepInverseDiagonal = [&]() { gc.QxxAll = solver.InverseDiagonal(); };
+    // A final fit without redundancy has no variance of unit weight: it is no result. (An iteration on
+    // the way may have less: the misclosure test can leave most observations out of the first ones.)
+    auto requireRedundancy = [&]() {
+        if (gc.NRed > 0.0L) return;
+        ProgramError("Tarvo", "NOT ENOUGH OBSERVATIONS FOR THE UNKNOWNS: #OBS " + std::to_string(gc.NObs) +
+                                  ", #UNK " + std::to_string(gc.NUnk) + ", #CONSTRAINTS " +
+                                  std::to_string(gc.nIonoConst) + "!");
+    };
+    // The standard deviations of the report come from the diagonal of the last inverse. A variance that
+    // is not positive can only come from a matrix that is singular up to rounding.
+    auto keepInverseDiagonal = [&]() {
+        gc.QxxAll = solver.InverseDiagonal();
+        for (long u = 0; u < gc.QxxAll.Length(); ++u)
+            if (!(gc.QxxAll(u) > 0.0L) || !std::isfinite(gc.QxxAll(u))) ProgramError("Tarvo", SingularMessage);
+    };
 
     if (gc.verbose) std::cerr << "Tarvo" << "::ProcIono(): DETERMINING IONO DELAY AND DCB VALUES!" << "\n";
     std::cout.setf(std::ios::fixed, std::ios::floatfield);
@@ -356,13 +391,6 @@ void ProcIono(TarvexC& gc) {
         if (gc.verbose)
             std::cerr << "Tarvo" << "::ProcIono():         " << std::setw(3) << niter << ":   Process:       ";
 
-        auto enter = [&](short s, const ObsRow& r, long double f, long double p) {
-            gc.NObs += 1;
-            CountBySystem(s, gc.NObsG, gc.NObsR, 1);
-            gc.vtPv += p * f * f;
-            OwnShare(gc.Nall, gc.tall, r, f, p, 1.0L);
-            for (int u = 0; u < r.n; ++u) gc.ObsPerUnk(r.ix[u]) += 1;
-        };
         auto progress = [&](long i) {
             if (!gc.verbose) return;
             const long process = static_cast<long>(static_cast<long double>(i) / d.nepochall * 100.0L);
@@ -371,64 +399,41 @@ void ProcIono(TarvexC& gc) {
                 processOld = process;
             }
         };
+        auto rejectF = [&](long i, short s, const char* label, long double f) {
+            gc.NObsOutl += 1;
+            CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
+            OutlierLine(i, d.epoch(i), s, label, f, 3);
+        };
         long noInterval = 0;  // records whose P2-C1 or L4 lies in no ionosphere interval
         walk(progress, [&](long i, long k, short s, bool ionOK) {
             if (niter == 1 && !ionOK && ((useP2C1 && !d.PC4(k).IsNull()) || (useL4 && !d.L4(k).IsNull())))
                 ++noInterval;
-            const long double W = gc.WGHT(k);
-            const long double pp1c1 = w23 * W, pp2c1 = w23 * W, pc1 = w13 * W;
-            const long double pl4 = W * static_cast<long double>(gc.WPh2Code);
-            bool IsP1C1 = false, IsP2C1 = false;
-            ObsRow r1, r2;
-            long double f1 = 0.0L, f2 = 0.0L;
-            if (useP1C1 && !d.PC1(k).IsNull()) {
-                f1 = misP1C1(k);
-                if (gc.isMaxfDiff && std::fabs(f1) > gc.MaxfDiffP1C1) {
-                    gc.NObsOutl += 1;
-                    CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
-                    OutlierLine(i, d.epoch(i), s, "  OUTLIER P1-C1 (F): ", f1, 3);
-                    return;
-                }
-                r1 = RowP1C1(m);
-                enter(s, r1, f1, pp1c1);
-                IsP1C1 = true;
-                gc.ifOP1C1(k) = true;
+            const RecordObs o = ObserveRecord(gc, m, i, k, s, ionOK);
+            // A code misclosure beyond its threshold leaves the rest of the record out; a P1-C1 that
+            // passed before a P2-C1 that fails stays in, alone.
+            bool in1 = o.hasP1C1, in2 = o.hasP2C1, in4 = o.hasL4;
+            if (in1 && gc.isMaxfDiff && std::fabs(o.f1) > gc.MaxfDiffP1C1) {
+                rejectF(i, s, "  OUTLIER P1-C1 (F): ", o.f1);
+                in1 = in2 = in4 = false;
             }
-            // P2-C1 and L4 carry the ionosphere, which an epoch after the last interval lacks
-            if (useP2C1 && ionOK && !d.PC4(k).IsNull()) {
-                f2 = misP2C1(k);
-                if (gc.isMaxfDiff && std::fabs(f2) > gc.MaxfDiff) {
-                    gc.NObsOutl += 1;
-                    CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
-                    OutlierLine(i, d.epoch(i), s, "  OUTLIER P2-C1 (F): ", f2, 3);
-                    return;
-                }
-                r2 = RowP2C1(m);
-                enter(s, r2, f2, pp2c1);
-                IsP2C1 = true;
-                gc.ifOP2C1(k) = true;
+            if (in2 && gc.isMaxfDiff && std::fabs(o.f2) > gc.MaxfDiff) {
+                rejectF(i, s, "  OUTLIER P2-C1 (F): ", o.f2);
+                in2 = in4 = false;
             }
-            if (useL4 && ionOK && !d.L4(k).IsNull()) {
-                long ieph = i, ixamb = -1, ka = 0;
-                GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
-                if (ixamb >= 0) {
-                    const long double f = misL4(k, ixamb);
-                    enter(s, RowL4(m, gc.ixAmb(ixamb)), f, pl4);
-                    gc.ifOL4(k) = true;
-                }
-            }
-            if (IsP1C1 && IsP2C1) {
-                gc.vtPv += 2.0L * pc1 * f1 * f2;
-                CrossShare(gc.Nall, gc.tall, r1, r2, f1, f2, pc1, 1.0L);
-            }
+            AddShares(gc.Nall, gc.tall, gc.vtPv, o, in1, in2, in4);
+            const int n = in1 + in2 + in4;
+            gc.NObs += n;
+            CountBySystem(s, gc.NObsG, gc.NObsR, n);
+            if (in1) CountUnknowns(gc.ObsPerUnk, o.r1, 1), gc.ifOP1C1(k) = true;
+            if (in2) CountUnknowns(gc.ObsPerUnk, o.r2, 1), gc.ifOP2C1(k) = true;
+            if (in4) CountUnknowns(gc.ObsPerUnk, o.r4, 1), gc.ifOL4(k) = true;
         });
         if (gc.verbose) std::cerr << back6 << std::setw(4) << 100 << " %" << "\n";
         if (niter == 1 && noInterval > 0)
             ProgramWarning("Tarvo", std::to_string(noInterval) +
                                         " OBSERVATION RECORDS IN NO IONOSPHERE INTERVAL: THEIR P2-C1 AND L4 ARE LEFT OUT!");
 
-        for (long u = 0; u < gc.NUnk; ++u)
-            if (gc.ObsPerUnk(u) == 0) gc.Nall.Set(u, u, 1.0L);
+        diagonalWhereUnobserved();
         solve();
         dcorr = PartNorm(gc.xAll, gc.NUnk);
         update();
@@ -436,6 +441,7 @@ void ProcIono(TarvexC& gc) {
     } while (dcorr >= static_cast<long double>(gc.IterThres) && niter <= gc.MaxIter);
     gc.IterDone = niter - 1;
     gc.IterThresFin = static_cast<double>(dcorr);
+    requireRedundancy();
     DoneBlock(gc.NObs, gc.NUnk, gc.NObsOutl, gc.s0apost);
 
     if (!gc.isThresBlunder && !gc.isThresBlunderL4) {
@@ -443,106 +449,61 @@ void ProcIono(TarvexC& gc) {
         return;
     }
 
-    // Outlier phase: residuals at the updated unknowns; rejected observations leave the normal
-    // equations of the last iteration by the reverse of their accumulation, then one more solution.
+    // Outlier phase: residuals at the updated unknowns. The normal equations of the observations that
+    // stay are formed afresh at those values in the same pass (the sum that taking the rejected shares
+    // out of the last iteration's would reach, without its cancellation), then solved once more.
     if (gc.verbose) std::cerr << "Tarvo" << "::ProcIono(): OUTLIER DETECTION AND ELIMINATION -> ";
     gc.NObsOutl = 0;
     gc.NObsOutlG = gc.NObsOutlR = 0;
     std::cout << "PROCESSING DATA - OUTLIER DETECTION:" << "\n";
-    matrix<long> left = gc.ObsPerUnk;  // observations of each unknown still in the normal equations
-    auto reject = [&](short s, const ObsRow& r, long double v, long double p) {
-        gc.NObsOutl += 1;
-        gc.NObs -= 1;
-        CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
-        CountBySystem(s, gc.NObsG, gc.NObsR, -1);
-        gc.vtPv -= p * v * v;
-        OwnShare(gc.Nall, gc.tall, r, v, p, -1.0L);
-        for (int u = 0; u < r.n; ++u) left(r.ix[u]) -= 1;
-    };
+    ResetNS(gc.Nall, gc.tall, gc.NUnk);
+    gc.vtPv = 0.0L;
+    matrix<long> left(gc.NUnk, 1, 0L);  // observations of each unknown that stay
     walk([](long) {}, [&](long i, long k, short s, bool ionOK) {
-        const long double W = gc.WGHT(k);
-        const long double pp1c1 = w23 * W, pp2c1 = w23 * W, pc1 = w13 * W;
-        const long double pl4 = W * static_cast<long double>(gc.WPh2Code);
-        bool IsP1C1 = false, IsP2C1 = false, IsP1C1X = false, IsP2C1X = false;
-        ObsRow r1, r2;
-        long double v1 = 0.0L, v2 = 0.0L;
-        if (gc.isThresBlunder && useP1C1 && gc.ifOP1C1(k)) {
-            v1 = misP1C1(k);
-            r1 = RowP1C1(m);
-            IsP1C1 = true;
-            if (std::fabs(v1) > gc.ThresBlunder) {
-                IsP1C1X = true;
-                gc.ifOP1C1(k) = false;
-                OutlierLine(i, d.epoch(i), s, "  OUTLIER P1-C1 (V): ", v1, 3);
-                reject(s, r1, v1, pp1c1);
-            }
-        }
-        if (gc.isThresBlunder && useP2C1 && ionOK && gc.ifOP2C1(k)) {
-            v2 = misP2C1(k);
-            r2 = RowP2C1(m);
-            IsP2C1 = true;
-            if (std::fabs(v2) > gc.ThresBlunder) {
-                IsP2C1X = true;
-                gc.ifOP2C1(k) = false;
-                OutlierLine(i, d.epoch(i), s, "  OUTLIER P2-C1 (V): ", v2, 3);
-                reject(s, r2, v2, pp2c1);
-            }
-        }
-        if (gc.isThresBlunderL4 && useL4 && ionOK && gc.ifOL4(k)) {
-            long ieph = i, ixamb = -1, ka = 0;
-            GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
-            if (ixamb >= 0) {
-                const long double v = misL4(k, ixamb);
-                if (std::fabs(v) > gc.ThresBlunderL4) {
-                    gc.ifOL4(k) = false;
-                    OutlierLine(i, d.epoch(i), s, "  OUTLIER L1-L2 (V): ", v, 4);
-                    reject(s, RowL4(m, gc.ixAmb(ixamb)), v, pl4);
-                }
-            }
-        }
-        if (IsP1C1 && IsP2C1 && (IsP1C1X || IsP2C1X)) {
-            gc.vtPv -= 2.0L * pc1 * v1 * v2;
-            CrossShare(gc.Nall, gc.tall, r1, r2, v1, v2, pc1, -1.0L);
-        }
+        const RecordObs o = ObserveRecord(gc, m, i, k, s, ionOK);
+        bool in1 = useP1C1 && gc.ifOP1C1(k), in2 = useP2C1 && gc.ifOP2C1(k), in4 = useL4 && gc.ifOL4(k);
+        auto test = [&](bool& in, bool tested, long double v, long double thres, const char* label, int decimals,
+                        matrix<bool>& flag) {
+            if (!in || !tested || !(std::fabs(v) > thres)) return;
+            in = false;
+            flag(k) = false;
+            gc.NObsOutl += 1;
+            gc.NObs -= 1;
+            CountBySystem(s, gc.NObsOutlG, gc.NObsOutlR, 1);
+            CountBySystem(s, gc.NObsG, gc.NObsR, -1);
+            OutlierLine(i, d.epoch(i), s, label, v, decimals);
+        };
+        test(in1, gc.isThresBlunder, o.f1, gc.ThresBlunder, "  OUTLIER P1-C1 (V): ", 3, gc.ifOP1C1);
+        test(in2, gc.isThresBlunder, o.f2, gc.ThresBlunder, "  OUTLIER P2-C1 (V): ", 3, gc.ifOP2C1);
+        test(in4, gc.isThresBlunderL4, o.f4, gc.ThresBlunderL4, "  OUTLIER L1-L2 (V): ", 4, gc.ifOL4);
+        AddShares(gc.Nall, gc.tall, gc.vtPv, o, in1, in2, in4);
+        if (in1) CountUnknowns(left, o.r1, 1);
+        if (in2) CountUnknowns(left, o.r2, 1);
+        if (in4) CountUnknowns(left, o.r4, 1);
     });
     if (gc.verbose) std::cerr << gc.NObsOutl << " OUTLIERS!" << "\n";
-    // An unknown that lost every observation is left as one that never had any: what the subtraction
-    // left of its row is rounding, so the row gets a unit diagonal and nothing else, and it keeps its value.
+    // The diagonals of the last iteration stay. An unknown that lost every observation and that no
+    // constraint ties is left as one that never had any: a unit diagonal, and it keeps its value. A tied
+    // one follows its neighbours through the constraints.
+    diagonalWhereUnobserved();
     for (long u = 0; u < gc.NUnk; ++u) {
-        if (gc.ObsPerUnk(u) == 0 || left(u) > 0) continue;
-        const std::vector<SparseMatrix::Entry> row = gc.Nall.Row(u);
-        for (const SparseMatrix::Entry& e : row)
-            if (e.col < gc.NUnk) {
-                gc.Nall.Set(u, e.col, 0.0L);
-                gc.Nall.Set(e.col, u, 0.0L);
-            }
+        if (gc.ObsPerUnk(u) == 0 || left(u) > 0 || tied[static_cast<std::size_t>(u)]) continue;
         gc.Nall.Set(u, u, 1.0L);
-        gc.tall(u) = 0.0L;
         ProgramWarning("Tarvo", "ALL OBSERVATIONS OF THE " + UnknownName(u) + " REJECTED: IT KEEPS ITS VALUE!");
     }
     solve();
+    requireRedundancy();
     keepInverseDiagonal();
     update();
 
     // The variance of unit weight of the final fit: the weighted squares of the residuals at the final
-    // unknowns of the observations that stay (the sum kept so far belongs to the last iteration's values).
+    // unknowns of the observations that stay.
     gc.vtPv = 0.0L;
     walk([](long) {}, [&](long i, long k, short s, bool ionOK) {
-        const long double W = gc.WGHT(k);
-        long double v1 = 0.0L, v2 = 0.0L;
-        const bool in1 = useP1C1 && gc.ifOP1C1(k), in2 = useP2C1 && ionOK && gc.ifOP2C1(k);
-        if (in1) v1 = misP1C1(k);
-        if (in2) v2 = misP2C1(k);
-        gc.vtPv += w23 * W * (v1 * v1 + v2 * v2);
-        if (in1 && in2) gc.vtPv += 2.0L * w13 * W * v1 * v2;
-        if (useL4 && ionOK && gc.ifOL4(k)) {
-            long ieph = i, ixamb = -1, ka = 0;
-            GetAmbIndex(s, ieph, gc.AmbIndex, gc.AmbSat, gc.nAmb, ixamb, ka);
-            if (ixamb >= 0) {
-                const long double v = misL4(k, ixamb);
-                gc.vtPv += W * static_cast<long double>(gc.WPh2Code) * v * v;
-            }
-        }
+        const RecordObs o = ObserveRecord(gc, m, i, k, s, ionOK);
+        const bool in1 = useP1C1 && gc.ifOP1C1(k), in2 = useP2C1 && gc.ifOP2C1(k), in4 = useL4 && gc.ifOL4(k);
+        gc.vtPv += (in1 ? o.p1 * o.f1 * o.f1 : 0.0L) + (in2 ? o.p2 * o.f2 * o.f2 : 0.0L) +
+                   (in4 ? o.p4 * o.f4 * o.f4 : 0.0L) + (in1 && in2 ? 2.0L * o.pc * o.f1 * o.f2 : 0.0L);
     });
     gc.s0apost = gc.vtPv / gc.NRed;
     DoneBlock(gc.NObs, gc.NUnk, gc.NObsOutl, gc.s0apost);

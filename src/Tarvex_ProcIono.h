@@ -12,6 +12,7 @@
 #include "matrix/matrix.h"
 
 class TarvexC;
+struct IonoObsModel;
 
 // The whole estimation; with -bt or -bl also the outlier rejection and the final solution.
 void ProcIono(TarvexC& gc);
@@ -82,3 +83,35 @@ struct IonoObsModel {
     long double a_ion = 0.0L, a_dion = 0.0L, a_ionE = 0.0L, a_ionN = 0.0L;
     long ixrp1c1 = -1, ixrp2c1 = -1, ixsp1c1 = -1, ixsp2c1 = -1, ixsat = 0;
 };
+
+// The non-zero coefficients of one observation: at most two DCBs and four ionosphere unknowns. An
+// unknown that is not estimated (index -1) or whose coefficient is 0 (the rate at an interval's first
+// epoch) is not an entry: it gets no product and no count.
+struct ObsRow {
+    long ix[6];
+    long double a[6];
+    int n = 0;
+    void Add(long i, long double c) {
+        if (i < 0 || c == 0.0L) return;
+        ix[n] = i;
+        a[n] = c;
+        ++n;
+    }
+};
+
+// The observations of one record as the estimation, the outlier test, the variance of unit weight and
+// the residual file all see them: which are usable, their coefficient rows, their misclosures at the
+// current estimates (computed minus observed, m) and their weights. The P1-C1 and P2-C1 of a record
+// share C1 and form a pair with the weight matrix W [[2/3, -1/3], [-1/3, 2/3]]; L4 weighs W times the
+// phase-to-code weight ratio.
+struct RecordObs {
+    bool hasP1C1 = false, hasP2C1 = false, hasL4 = false;
+    ObsRow r1, r2, r4;                        // rows of P1-C1, P2-C1, L4
+    long double f1 = 0.0L, f2 = 0.0L, f4 = 0.0L;
+    long double p1 = 0.0L, p2 = 0.0L, pc = 0.0L, p4 = 0.0L;  // diagonal P1-C1, P2-C1, off-diagonal, L4
+    long arc = -1;                            // the L4 arc, -1 none
+};
+
+// The observations of record k (satellite s) of epoch i, with the model set for both (`ionOK` as its
+// SetEpoch returned: P2-C1 and L4 carry the ionosphere, which an epoch after the last interval lacks).
+RecordObs ObserveRecord(TarvexC& gc, const IonoObsModel& m, long i, long k, short s, bool ionOK);

@@ -39,7 +39,7 @@ TEST(PrintRes, FileLayoutAndResiduals) {
         std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
         ProcIono(gc);
         std::cout.rdbuf(old);
-        R::col(d, "PC4")(p.Rec(3, 1)) = R::col(d, "PC4")(p.Rec(3, 1)).GetObs() + 0.5L;
+        R::col(d, "P2")(p.Rec(3, 1)) = R::col(d, "P2")(p.Rec(3, 1)).GetObs() + 0.5L;
         R::col(d, "L4")(p.Rec(3, 1)) = R::col(d, "L4")(p.Rec(3, 1)).GetObs() - 0.25L;
         A::ifPrintRes(gc) = true;
         A::resfile(gc) = dir.file("res.bin");

@@ -310,40 +310,71 @@ TEST(ProcIono, SingularNormalMatrixEndsTheRun) {
     EXPECT_EQ(c.out.find("DONE!"), std::string::npos);
 }
 
-// All observations of the only unknown rejected: it is left as an unknown without observations, with a
-// unit diagonal and the value of the iterations, and a warning names it.
-TEST(ProcIono, SingleUnknownLosingAllObservations) {
-    IonoTestProblem p;
+// Receiver DCBs from code alone over ten epochs, with P1-C1 values 30 m off, alternately up and down,
+// and the residual test on: every P1-C1 is rejected after the iterations.
+void BuildP1C1Blunders(IonoTestProblem& p, TarvexRun& run) {
     p.ion = false;
     p.phase = false;
     p.nEpoch = 10;
-    TarvexRun run;
     p.Build(run);
-    TarvexC& gc = run.gc;
     RINEXData& d = run.rnxd;
+    for (long k = 0; k < p.nRec; ++k)
+        R::col(d, "PC1")(k) = R::col(d, "PC1")(k).GetObs() + (k % 2 ? 30.0L : -30.0L);
+    A::isThresBlunder(run.gc) = true;
+}
+
+// All observations of an unknown that no constraint ties rejected: it is left as an unknown without
+// observations, with a unit diagonal and the value of the iterations, and a warning names it; the other
+// receiver DCB keeps its observations.
+TEST(ProcIono, UnknownLosingAllObservations) {
+    IonoTestProblem p;
+    TarvexRun run;
+    BuildP1C1Blunders(p, run);
+    TarvexC& gc = run.gc;
+    const Captured c = RunCaptured([&] {
+        ProcIono(gc);
+        std::cout << "\nX " << static_cast<double>(A::xP1C1(gc)) << " Q " << static_cast<double>(A::QxxAll(gc)(0))
+                  << " OBS " << A::NObs(gc) << "\n";
+    });
+    EXPECT_EQ(c.status, 0) << c.err;
+    EXPECT_NE(c.err.find("ALL OBSERVATIONS OF THE RECEIVER P1-C1 DCB REJECTED: IT KEEPS ITS VALUE!"), std::string::npos)
+        << c.err;
+    // the +-30 m offsets alternate, so the iterations leave the true 1.25 m
+    EXPECT_NE(c.out.find("\nX 1.250 Q 1.000 OBS 40\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("  EPH:       9   56109   270.0   PRN:   20  OUTLIER P1-C1 (V):    -30.000\n"),
+              std::string::npos)
+        << c.out;
+}
+
+// Every observation of the only unknown rejected: nothing is left to estimate it from, and the run ends.
+TEST(ProcIono, NoRedundancyEndsTheRun) {
+    IonoTestProblem p;
+    TarvexRun run;
+    BuildP1C1Blunders(p, run);
+    TarvexC& gc = run.gc;
     A::ixP2C1(gc) = -1;
     A::NUnk(gc) = A::NUnkDCB(gc) = 1;
     A::Nall(gc).Resize(1);
     A::tall(gc).Resize(1, 1, 0.0L);
     A::ObsPerUnk(gc).Resize(1, 1, 0L);
-    for (long k = 0; k < p.nRec; ++k) {
-        R::col(d, "PC1")(k) = R::col(d, "PC1")(k).GetObs() + (k % 2 ? 30.0L : -30.0L);
-        R::col(d, "PC4")(k) = 0.0L;
-    }
-    A::isThresBlunder(gc) = true;
-    const Captured c = RunCaptured([&] {
-        ProcIono(gc);
-        std::cout << "\nX " << static_cast<double>(A::xP1C1(gc)) << " Q " << static_cast<double>(A::QxxAll(gc)(0))
-                  << "\n";
-    });
-    EXPECT_EQ(c.status, 0);
-    EXPECT_NE(c.err.find("ALL OBSERVATIONS OF THE RECEIVER P1-C1 DCB REJECTED: IT KEEPS ITS VALUE!"), std::string::npos)
-        << c.err;
-    // the +-30 m offsets alternate, so the iterations leave the true 1.25 m
-    EXPECT_NE(c.out.find("\nX 1.250 Q 1.000\n"), std::string::npos) << c.out;
-    EXPECT_NE(c.out.find("  EPH:       9   56109   270.0   PRN:   20  OUTLIER P1-C1 (V):    -30.000\n"),
+    for (long k = 0; k < p.nRec; ++k) R::col(run.rnxd, "PC4")(k) = 0.0L;
+    const Captured c = RunCaptured([&] { ProcIono(gc); });
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find("**** Tarvo: Error -> NOT ENOUGH OBSERVATIONS FOR THE UNKNOWNS: #OBS 0, #UNK 1, #CONSTRAINTS 0! ****"),
               std::string::npos)
-        << c.out;
+        << c.err;
+    // the iterations had 40 observations; the final fit has none and prints no DONE block
+    EXPECT_EQ(c.out.find("DONE!        #OBS:          0"), std::string::npos) << c.out;
+
+    // the same with no usable observation from the start
+    TarvexRun run2;
+    p.Build(run2);
+    for (long k = 0; k < p.nRec; ++k) R::col(run2.rnxd, "PC1")(k) = R::col(run2.rnxd, "PC4")(k) = 0.0L;
+    const Captured c2 = RunCaptured([&] { ProcIono(run2.gc); });
+    EXPECT_EQ(c2.status, 1);
+    EXPECT_NE(c2.err.find("NOT ENOUGH OBSERVATIONS FOR THE UNKNOWNS: #OBS 0, #UNK 2, #CONSTRAINTS 0!"), std::string::npos)
+        << c2.err;
+    EXPECT_EQ(c2.out.find("DONE!"), std::string::npos) << c2.out;
 }
 
 // A GLONASS slot beyond the per-slot tables has no frequency factors: its records are left out.
@@ -433,8 +464,8 @@ TEST(ProcIono, SystemsNotProcessedAreLeftOut) {
     }
 }
 
-// A correction norm equal to the threshold goes on iterating (receiver DCBs without observations: the
-// norm is 0).
+// A correction norm equal to the threshold goes on iterating (observations that the starting values fit
+// exactly: the norm is 0).
 TEST(ProcIono, NormEqualToThresholdContinues) {
     IonoTestProblem p;
     p.ion = false;
@@ -442,15 +473,20 @@ TEST(ProcIono, NormEqualToThresholdContinues) {
     TarvexRun run;
     p.Build(run);
     TarvexC& gc = run.gc;
-    for (long k = 0; k < p.nRec; ++k) R::col(run.rnxd, "PC1")(k) = R::col(run.rnxd, "PC4")(k) = 0.0L;
+    for (long k = 0; k < p.nRec; ++k) {
+        R::col(run.rnxd, "PC1")(k) = 1.0L;
+        R::col(run.rnxd, "P2")(k) = R::col(run.rnxd, "C1")(k).GetObs() + 2.0L;
+    }
+    A::xP1C1(gc) = 1.0L;
+    A::xP2C1(gc) = 2.0L;
     A::IterThres(gc) = 0.0;
     A::MaxIter(gc) = 3;
     const Captured c = RunCaptured([&] {
         ProcIono(gc);
-        std::cout << "\nITER " << A::IterDone(gc) << "\n";
+        std::cout << "\nITER " << A::IterDone(gc) << " NORM " << A::IterThresFin(gc) << "\n";
     });
     ASSERT_EQ(c.status, 0);
-    EXPECT_NE(c.out.find("\nITER 3\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("\nITER 3 NORM 0.000\n"), std::string::npos) << c.out;
 }
 
 // Outlier phase with -bt alone: L4 is not tested; an observation the misclosure test left out in the
