@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <vector>
 
 #include "GNSS/RINEXData.h"
 #include "GNSS/RINEXHeader.h"
@@ -59,12 +60,28 @@ void ProcIonoEph(TarvexC& gc) {
     IonoObsModel m(satList, gc.ixbSAT, gc.xbSAT, gc.ixP1C1, gc.ixP2C1, gc.xP1C1, gc.xP2C1, gc.ELV, gc.AZM,
                    gc.isGPS, gc.isGLN, false, false, gc.xION, gc.xIGRAD, gc.IonoEstInd, 0, 0, 0, noInterval);
 
+    // The observations of one epoch, for a variance that the shortcut vtPv - x'Nx loses to cancellation.
+    struct EpochObs {
+        long double f, w, a, aE, aN;
+    };
+    std::vector<EpochObs> epochObs;
+    auto residualSquares = [&](const long double* x, bool withGrad) {
+        long double v = 0.0L;
+        for (const EpochObs& o : epochObs) {
+            long double r = o.f - o.a * x[0];
+            if (withGrad) r -= o.aE * x[1] + o.aN * x[2];
+            v += o.w * r * r;
+        }
+        return v;
+    };
+
     long neph = 0;
     long k0 = 0;
     for (long i = 0; i < d.nepochall; ++i) {
         const long nrec = d.nsat(i);
         long nobs = 0;
         long double vtpv = 0.0L, tVec = 0.0L, NMat = 0.0L;
+        epochObs.clear();
         if (grad) {
             NMatrix.Resize(3, 3, 0.0L);
             tVector.Resize(3, 1, 0.0L);
@@ -88,6 +105,7 @@ void ProcIonoEph(TarvexC& gc) {
                 }
                 vtpv += w * f * f;
                 nobs += 1;
+                epochObs.push_back({f, w, m.a_ion, m.a_ionE, m.a_ionN});
             };
             if (useP2C1 && gc.ifOP2C1(k)) add(m.P2C1Dcb() - d.PC4(k).GetObs(), gc.WGHT(k));
             if (useL4 && gc.ifOL4(k) && ixamb >= 0)
@@ -108,11 +126,13 @@ void ProcIonoEph(TarvexC& gc) {
             if (invns::IsSingular) continue;
             const matrix<long double> xs = Qxx * tVector;
             const long double xTt = xs(2) * tVector(2) + xs(1) * tVector(1) + xs(0) * tVector(0);
-            const long double s0 = (vtpv - xTt) / static_cast<long double>(nobs - 3);
-            for (int j = 0; j < 3; ++j) {
-                x[j] = xs(j);
-                sd[j] = std::sqrt(s0 * Qxx(j, j));
-            }
+            for (int j = 0; j < 3; ++j) x[j] = xs(j);
+            long double vv = vtpv - xTt;
+            if (vv < 0.0L) vv = residualSquares(x, true);
+            const long double s0 = vv / static_cast<long double>(nobs - 3);
+            // a variance that is not positive comes from a matrix singular up to rounding
+            if (!(Qxx(0, 0) > 0.0L && Qxx(1, 1) > 0.0L && Qxx(2, 2) > 0.0L)) continue;
+            for (int j = 0; j < 3; ++j) sd[j] = std::sqrt(s0 * Qxx(j, j));
             EpochLine(std::cout, d.epoch(i), x, sd, 3);
             neph += 1;
             if (gc.isGNUPlotIonEph) EpochLine(ion, d.epoch(i), x, sd, 3);
@@ -120,7 +140,9 @@ void ProcIonoEph(TarvexC& gc) {
             // no frequency factors (a GLONASS slot without a channel): no delay can be estimated
             if (!(NMat > 0.0L)) continue;
             x[0] = tVec / NMat;
-            const long double s0 = (vtpv - tVec * x[0]) / static_cast<long double>(nobs - 1);
+            long double vv = vtpv - tVec * x[0];
+            if (vv < 0.0L) vv = residualSquares(x, false);
+            const long double s0 = vv / static_cast<long double>(nobs - 1);
             sd[0] = std::sqrt(s0 / NMat);
             EpochLine(std::cout, d.epoch(i), x, sd, 1);
             neph += 1;

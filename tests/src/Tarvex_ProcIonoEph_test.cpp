@@ -177,6 +177,18 @@ TEST(ProcIonoEph, GradientsFromOneDirection) {
     EXPECT_NE(c.out.find("  #of estimated Iono delays: 0\n"), std::string::npos) << c.out;
 }
 
+// Builds the problem with every P2-C1 and L4 in use and the biases and ambiguities fixed at their true
+// values, so the delay of an epoch follows from its observations alone.
+void BuildWithTrueBiases(IonoTestProblem& p, TarvexRun& run) {
+    TarvexC& gc = run.gc;
+    p.Build(run);
+    A::ifOP2C1(gc).Resize(p.nRec, 1, true);
+    A::ifOL4(gc).Resize(p.nRec, 1, true);
+    A::xP2C1(gc) = p.rP2C1;
+    for (long a = 0; a < A::nAmb(gc); ++a) A::xAmb(gc)(a) = p.amb[a];
+    A::ifEstIONEph(gc) = true;
+}
+
 // P2-C1 enters with the record weight, L4 with 100 times it: with one value of each and a 1 m
 // inconsistency the estimate lies 100/101 of the way towards the L4 value.
 TEST(ProcIonoEph, WeightsOfCodeAndPhase) {
@@ -187,16 +199,10 @@ TEST(ProcIonoEph, WeightsOfCodeAndPhase) {
     TarvexRun run;
     TarvexC& gc = run.gc;
     const Captured c = RunCaptured([&] {
-        p.Build(run);
-        A::ifOP2C1(gc).Resize(p.nRec, 1, true);
-        A::ifOL4(gc).Resize(p.nRec, 1, true);
-        // fixed biases at their true values, the delay then follows from the observations alone
-        A::xP2C1(gc) = p.rP2C1;
-        for (long a = 0; a < A::nAmb(gc); ++a) A::xAmb(gc)(a) = p.amb[a];
+        BuildWithTrueBiases(p, run);
         RINEXData& d = run.rnxd;
         // mapping of record 0: the code value says one metre of slant delay more than the phase value
         R::col(d, "PC4")(0) = R::col(d, "PC4")(0).GetObs() - 1.0L;
-        A::ifEstIONEph(gc) = true;
         ProcIonoEph(gc);
     });
     const std::vector<std::string> out = Lines(c.out);
@@ -209,6 +215,27 @@ TEST(ProcIonoEph, WeightsOfCodeAndPhase) {
     // sqrt(s0 / (101 m^2)) = 10 / (101 |m|)
     EXPECT_NEAR(std::stod(out[5].substr(30, 8)), static_cast<double>(10.0L / (101.0L * std::fabs(m))), 6e-5)
         << out[5];
+}
+
+// Observations that the delay fits exactly, with and without gradients: the shortcut vtPv - x'Nx of the
+// variance cancels to rounding and may come out below 0; no deviation is the root of a negative number.
+TEST(ProcIonoEph, ExactFitPrintsNoNan) {
+    for (bool grad : {false, true}) {
+        SCOPED_TRACE(grad ? "with gradients" : "delay only");
+        IonoTestProblem p;
+        p.grad = grad;
+        p.nEpoch = 40;
+        p.firstOfInterval = {0};
+        p.a0 = 2500.0L;  // a large delay makes the cancellation visible
+        TarvexRun run;
+        const Captured c = RunCaptured([&] {
+            BuildWithTrueBiases(p, run);
+            ProcIonoEph(run.gc);
+        });
+        ASSERT_EQ(c.status, 0) << c.err;
+        EXPECT_EQ(c.out.find("nan"), std::string::npos) << c.out;
+        EXPECT_NE(c.out.find("#of estimated Iono delays: 40"), std::string::npos) << c.out;
+    }
 }
 
 }  // namespace

@@ -346,6 +346,37 @@ TEST(ProcIono, UnknownLosingAllObservations) {
         << c.out;
 }
 
+// One interval per epoch, and every observation of epoch 10 rejected by the residual test: its delay is
+// tied to both neighbours by the continuity constraints, so it keeps its row and follows them, without a
+// warning; the rates of single-epoch intervals, which no observation reaches, are held by their
+// constraints alone and the fit converges at once.
+TEST(ProcIono, TiedDelayLosingAllObservationsFollowsItsNeighbours) {
+    IonoTestProblem p;
+    p.nEpoch = 20;
+    p.firstOfInterval.clear();
+    for (long i = 0; i < p.nEpoch; ++i) p.firstOfInterval.push_back(i);
+    TarvexRun run;
+    p.Build(run);
+    TarvexC& gc = run.gc;
+    RINEXData& d = run.rnxd;
+    for (long j = 0; j < 4; ++j) {
+        const long k = p.Rec(10, j);
+        R::col(d, "P2")(k) = R::col(d, "P2")(k).GetObs() + (j % 2 ? 50.0L : -50.0L);
+        R::col(d, "L4")(k) = 0.0L;
+    }
+    A::isThresBlunder(gc) = A::isThresBlunderL4(gc) = true;
+    const Captured c = RunCaptured([&] {
+        ProcIono(gc);
+        const long u = A::NUnkDCB(gc) + A::nAmb(gc) + 2 * 10;
+        std::cout << "\nITER " << A::IterDone(gc) << " PASS";
+        for (long j = 0; j < 4; ++j) std::cout << " " << A::ifOP2C1(gc)(p.Rec(10, j));
+        std::cout << " Q " << (A::QxxAll(gc)(u) > 0.0L) << " X " << static_cast<double>(A::xP2C1(gc)) << "\n";
+    });
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(c.err.find("REJECTED"), std::string::npos) << c.err;
+    EXPECT_NE(c.out.find("\nITER 2 PASS 0 0 0 0 Q 1 X -2.500\n"), std::string::npos) << c.out;
+}
+
 // Every observation of the only unknown rejected: nothing is left to estimate it from, and the run ends.
 TEST(ProcIono, NoRedundancyEndsTheRun) {
     IonoTestProblem p;
