@@ -85,6 +85,61 @@ long double ParseHMS(const char* arg, int start) {
     return 3600.0L * h + 60.0L * m + static_cast<long double>(s);
 }
 
+namespace {
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// Steps `p` over a run of digits; the number of digits passed.
+int SkipDigits(const char*& p) {
+    int n = 0;
+    for (; IsDigit(*p); ++p) ++n;
+    return n;
+}
+
+void SkipSign(const char*& p) {
+    if (*p == '+' || *p == '-') ++p;
+}
+}  // namespace
+
+bool IsDecimalNumber(const char* arg, int start) {
+    const char* p = From(arg, start);
+    SkipSign(p);
+    int digits = SkipDigits(p);
+    if (*p == '.') {
+        ++p;
+        digits += SkipDigits(p);
+    }
+    if (digits == 0) return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        SkipSign(p);
+        if (SkipDigits(p) == 0) return false;
+    }
+    return *p == '\0';
+}
+
+bool IsDecimalInteger(const char* arg, int start) {
+    const char* p = From(arg, start);
+    SkipSign(p);
+    return SkipDigits(p) > 0 && *p == '\0';
+}
+
+bool IsHMS(const char* arg, int start) {
+    const std::string s = From(arg, start);
+    // Two digits at `pos`, the first at most `maxFirst`; the checks in order never index past the terminator.
+    const auto TwoDigits = [&](std::size_t pos, char maxFirst) {
+        return pos + 1 < s.size() && s[pos] >= '0' && s[pos] <= maxFirst && IsDigit(s[pos + 1]);
+    };
+    if (!TwoDigits(0, '9') || s[2] != ':' || !TwoDigits(3, '5') || s[5] != ':' || !TwoDigits(6, '5'))
+        return false;
+    if (s.size() == 8) return true;
+    if (s[8] != '.') return false;
+    const char* p = s.c_str() + 9;
+    SkipDigits(p);
+    return *p == '\0';
+}
+
 void ParseString(const char* arg, std::string& out, char c) {
     if (arg == nullptr) return;
     const char* p = std::strchr(arg, c);

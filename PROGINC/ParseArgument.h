@@ -32,6 +32,17 @@ int ParseInteger(const char* arg, int start);    // atoi of the text from `start
 // "HH:MM:SS[.s]" at fixed places from `start`: seconds 3600 h + 60 m + s; a missing field reads 0.
 long double ParseHMS(const char* arg, int start);
 
+// Strict forms for values that must be numbers, tested before converting with the parsers above.
+// True when the text from `start` is one decimal number and nothing else: an optional sign, digits with at
+// most one point (at least one digit), an optional exponent ("10", "-2.5", ".5", "1e-3"); "", " 7", "7x",
+// "nan", "inf" and "0x10" are not.
+bool IsDecimalNumber(const char* arg, int start);
+// True when the text from `start` is an optional sign and digits only.
+bool IsDecimalInteger(const char* arg, int start);
+// True when the text from `start` is "HH:MM:SS" with two digits each, minutes and seconds below 60, the
+// seconds optionally followed by a point and decimals ("01:00:00", "00:00:30.5").
+bool IsHMS(const char* arg, int start);
+
 // Copies the text after the first `c` of `arg` into `out`; `out` is left alone when `c` does not occur.
 void ParseString(const char* arg, std::string& out, char c);
 

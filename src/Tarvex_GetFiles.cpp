@@ -1,10 +1,17 @@
 #include "src/Tarvex_GetFiles.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PROGINC/ParseArgument.h"
 #include "PROGINC/ProgramError.h"
@@ -14,6 +21,8 @@
 namespace {
 
 const char* const Prog = "Tarvo";
+// Most iterations a run may ask for (-mi; the default is 10, and 0 or 1 gives one iteration).
+constexpr int MaxIterLimit = 1000;
 
 // The key characters of one argument, read without passing its terminator: k1 is the character after the
 // minus, k2 and k3 the next ones ('\0' past the end).
@@ -46,6 +55,22 @@ struct SelectedFile {
 };
 
 bool Contains(const char* arg, const char* word) { return std::strstr(arg, word) != nullptr; }
+
+// A numeric value that is not a number as a whole ("nan", "10abc", "", "1:30:00") is kept as NaN, an
+// iteration limit as -1: the argument checks then refuse it with the option's message, as they refuse a
+// number out of range.
+float FloatValue(const char* arg) {
+    return IsDecimalNumber(arg, 3) ? ParseFloat(arg, 3) : std::numeric_limits<float>::quiet_NaN();
+}
+double DoubleValue(const char* arg) {
+    return IsDecimalNumber(arg, 3) ? ParseDouble(arg, 3) : std::numeric_limits<double>::quiet_NaN();
+}
+int IntegerValue(const char* arg) {
+    return IsDecimalInteger(arg, 3) ? ParseInteger(arg, 3) : -1;
+}
+long double HMSValue(const char* arg) {
+    return IsHMS(arg, 3) ? ParseHMS(arg, 3) : std::numeric_limits<long double>::quiet_NaN();
+}
 
 }  // namespace
 
@@ -127,7 +152,7 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv) {
             ParseEstimationType(arg, gc.ifEstREC, gc.ifEstGPS, gc.ifEstGLN, gc.ifEstION, gc.ifEstIONEph,
                                 gc.ifEstIGrad, gc.verbose);
         } else if (Two(k, 'i', 'i')) {
-            gc.IonoInterval = ParseHMS(arg, 3);
+            gc.IonoInterval = HMSValue(arg);
             if (v)
                 std::cerr << Prog << "::GetFiles():         Ionospheric delay estimation time interval: "
                           << gc.IonoInterval << " s!\n";
@@ -155,17 +180,17 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv) {
                 gc.ifPhaseObs = true;
             }
         } else if (Two(k, 'm', 'e')) {
-            gc.MinElevation = ParseFloat(arg, 3);
+            gc.MinElevation = FloatValue(arg);
             gc.isMinElev = true;
             if (v) std::cerr << Prog << "::GetFiles():         Minimum elevation angle: " << gc.MinElevation << "!\n";
         } else if (Two(k, 'b', 't')) {
-            gc.ThresBlunder = ParseFloat(arg, 3);
+            gc.ThresBlunder = FloatValue(arg);
             gc.isThresBlunder = true;
             if (v)
                 std::cerr << Prog << "::GetFiles():         Threshold for blunder detection (correction vector v): "
                           << gc.ThresBlunder << "!\n";
         } else if (Two(k, 'b', 'l')) {
-            gc.ThresBlunderL4 = ParseFloat(arg, 3);
+            gc.ThresBlunderL4 = FloatValue(arg);
             gc.isThresBlunderL4 = true;
             if (v)
                 std::cerr << Prog
@@ -173,7 +198,7 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv) {
                           << gc.ThresBlunderL4 << "!\n";
         } else if (Two(k, 'f', 't')) {
             // Only the P2-C1 threshold: the P1-C1 one was fixed from the default at construction.
-            gc.MaxfDiff = ParseFloat(arg, 3);
+            gc.MaxfDiff = FloatValue(arg);
             gc.isMaxfDiff = true;
             if (v)
                 std::cerr << Prog << "::GetFiles():         Threshold for blunder detection (misclosure vector f): "
@@ -181,10 +206,10 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv) {
         } else if (Two(k, 'f', 'p')) {
             GetFileName(arg, gc.resfile, gc.ifPrintRes, v, 3, "Tarvo::GetFiles():         Residual output file: ");
         } else if (Two(k, 'm', 'i')) {
-            gc.MaxIter = ParseInteger(arg, 3);
+            gc.MaxIter = IntegerValue(arg);
             if (v) std::cerr << Prog << "::GetFiles():         Maximum number of iteration: " << gc.MaxIter << "!\n";
         } else if (Two(k, 'm', 't')) {
-            gc.IterThres = ParseDouble(arg, 3);
+            gc.IterThres = DoubleValue(arg);
             if (v) std::cerr << Prog << "::GetFiles():         Iteration process threshold: " << gc.IterThres << "!\n";
         } else if (One(k.k1, 'c')) {
             gc.iCout = true;
@@ -202,6 +227,89 @@ namespace {
 // A file is given when its name is not empty; a flag set with an empty name ("-cf" alone) means no file.
 void DropUnnamed(const std::string& name, bool& flag) {
     if (name.empty()) flag = false;
+}
+
+// Where a path leads. A file that exists is known by its device and inode, so "x", "./x", a link to x and a
+// hard link of x are one file. A path that leads to no file yet is known by its absolute form with ".", ".."
+// and the links of its existing part resolved; a dangling link by the path it points to, where writing
+// through it would create the file.
+struct FileIdentity {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string path;
+};
+
+std::string ResolvedPath(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(name, ec);
+    if (ec) return fs::path(name).lexically_normal().string();
+    // As many links as the system follows before it gives up.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    const fs::path c = fs::weakly_canonical(p, ec);
+    return (ec ? p.lexically_normal() : c).string();
+}
+
+FileIdentity IdentityOf(const std::string& name) {
+    FileIdentity id;
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0) {
+        id.exists = true;
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+    } else {
+        id.path = ResolvedPath(name);
+    }
+    return id;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists || b.exists) return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino;
+    return a.path == b.path;
+}
+
+// A file of the run as the user named it: an input or output with its option, or (no option) a file the
+// program writes into the working directory under a name of its own.
+struct RunFile {
+    std::string option;  // "-fp"; empty for the program's own files
+    std::string name;
+    std::string kind;  // "AMBIGUITY FILE" for the program's own files
+    FileIdentity id;
+
+    RunFile(std::string opt, const std::string& file, std::string k = "")
+        : option(std::move(opt)), name(file), kind(std::move(k)), id(IdentityOf(file)) {}
+    // The file as the subject of a message, and as its object.
+    std::string Subject() const {
+        return option.empty() ? kind + " " + name : "OUTPUT FILE " + name + " OF OPTION " + option;
+    }
+    std::string Role() const {
+        return option.empty() ? "THE " + kind + " " + name : "THE OUTPUT FILE OF OPTION " + option;
+    }
+};
+
+// Ends the run when an output would overwrite an input, or one output another, before anything is written.
+void CheckOutputs(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs) {
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+        const RunFile& out = outputs[j];
+        for (const RunFile& in : inputs)
+            if (SameFile(out.id, in.id))
+                ProgramError(Prog, out.Subject() + " IS THE INPUT FILE OF OPTION " + in.option + "!");
+        for (std::size_t i = 0; i < j; ++i)
+            if (SameFile(out.id, outputs[i].id))
+                ProgramError(Prog, out.Subject() + " IS ALSO " + outputs[i].Role() + "!");
+    }
+}
+
+bool FinitePositive(long double x) {
+    return std::isfinite(x) && x > 0;
+}
+bool FiniteNotNegative(long double x) {
+    return std::isfinite(x) && x >= 0;
 }
 }  // namespace
 
@@ -284,6 +392,53 @@ void CheckArgumetns(TarvexC& gc) {
     Progress(v, "::SetFiles():         GLONASS frequency channel file!");
     if (!gc.glnfreqch.empty() && !FileExists(gc.glnfreqch))
         ProgramError(Prog, "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
+
+    // Every file named on the command line, given or not in use, and every file the run will write.
+    std::vector<RunFile> inputs, outputs;
+    const auto Named = [](std::vector<RunFile>& files, const char* option, const std::string& name) {
+        if (!name.empty()) files.emplace_back(option, name);
+    };
+    const std::pair<const char*, const std::string*> inputOptions[] = {
+        {"-r", &gc.rnxfile},       {"-cf", &gc.clkfile},      {"-eg", &gc.gnavfile},
+        {"-er", &gc.rnavfile},     {"-es", &gc.gsp3file},     {"-el", &gc.rsp3file},
+        {"-cb1", &gc.dcbp1p2file}, {"-cb2", &gc.dcbp1c1file}, {"-cb3", &gc.dcbp2c2file},
+        {"-mp1", &gc.mp1file},     {"-mp2", &gc.mp2file},     {"-ct", &gc.rctrackfile},
+        {"-gf", &gc.glnfreqch},    {"-ac", &gc.aprcrdfile}};
+    for (const auto& [option, name] : inputOptions) Named(inputs, option, *name);
+    Named(outputs, "-fp", gc.resfile);
+    Named(outputs, "-gpi", gc.gnuplotIon);
+    Named(outputs, "-gpe", gc.gnuplotIonEph);
+    Named(outputs, "-gpd", gc.gnuplotDCB);
+    // The arcs of a run with phase and the intervals of a run with ionosphere unknowns go through files of
+    // fixed names in the working directory.
+    if (gc.ifPhaseObs) outputs.emplace_back("", "Ambiq.b", "AMBIGUITY FILE");
+    if (gc.ifEstION) outputs.emplace_back("", "Iono.int", "IONOSPHERE INTERVAL FILE");
+    CheckOutputs(inputs, outputs);
+
+    // Settings that cannot be. A value that was no number at all comes as NaN (an iteration limit as -1).
+    if (!(gc.MinElevation >= 0 && gc.MinElevation < 90))
+        ProgramError(Prog,
+                     "MINIMUM ELEVATION ANGLE NOT SET CORRECTLY [ use -meDEGREES, 0 <= DEGREES < 90 ]!");
+    if (!FinitePositive(gc.ThresBlunder))
+        ProgramError(Prog,
+                     "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V) NOT SET CORRECTLY "
+                     "[ use -btMETRES, METRES > 0 ]!");
+    if (!FinitePositive(gc.ThresBlunderL4))
+        ProgramError(Prog,
+                     "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V - L4) NOT SET CORRECTLY "
+                     "[ use -blMETRES, METRES > 0 ]!");
+    if (!FinitePositive(gc.MaxfDiff))
+        ProgramError(Prog,
+                     "THRESHOLD FOR BLUNDER DETECTION (MISCLOSURE VECTOR F) NOT SET CORRECTLY "
+                     "[ use -ftMETRES, METRES > 0 ]!");
+    if (gc.MaxIter < 0 || gc.MaxIter > MaxIterLimit)
+        ProgramError(Prog, "MAXIMUM NUMBER OF ITERATION NOT SET CORRECTLY [ use -miNUMBER, 0 <= NUMBER <= " +
+                               std::to_string(MaxIterLimit) + " ]!");
+    if (!FiniteNotNegative(gc.IterThres))
+        ProgramError(Prog, "ITERATION PROCESS THRESHOLD NOT SET CORRECTLY [ use -mtMETRES, METRES >= 0 ]!");
+    if (!FiniteNotNegative(gc.IonoInterval))
+        ProgramError(Prog,
+                     "IONOSPHERIC DELAY ESTIMATION TIME INTERVAL NOT SET CORRECTLY [ use -iiHH:MM:SS ]!");
 
     Progress(v, "::SetFiles():         Type of unknowns in estimation!!");
     if (gc.ifEstGPS && !gc.isGPS) {

@@ -65,6 +65,51 @@ TEST(ParseArgument, HMS) {
     for (const auto& c : cases) EXPECT_EQ(ParseHMS(c.arg, 3), c.s) << c.arg;
 }
 
+TEST(ParseArgument, WholeValues) {
+    struct Case {
+        const char* arg;
+        bool number, integer, hms;
+    };
+    const Case cases[] = {
+        {"-me10", true, true, false},
+        {"-me-2.5", true, false, false},
+        {"-me+.5", true, false, false},
+        {"-me5.", true, false, false},
+        {"-me1e-3", true, false, false},
+        {"-me1E+3", true, false, false},
+        {"-me", false, false, false},
+        {"-me.", false, false, false},
+        {"-me-", false, false, false},
+        {"-me 7", false, false, false},
+        {"-me7 ", false, false, false},
+        {"-me7x", false, false, false},
+        {"-menan", false, false, false},
+        {"-meinf", false, false, false},
+        {"-me0x10", false, false, false},
+        {"-me1e", false, false, false},
+        {"-me1e+", false, false, false},
+        {"-me1.2.3", false, false, false},
+        {"-ii01:00:00", false, false, true},
+        {"-ii00:00:30.5", false, false, true},
+        {"-ii99:59:59.", false, false, true},
+        {"-ii1:30:00", false, false, false},
+        {"-ii00:60:00", false, false, false},
+        {"-ii00:00:60", false, false, false},
+        {"-ii01:00", false, false, false},
+        {"-ii01:00:00:", false, false, false},
+        {"-ii00:00:30.5.", false, false, false},
+        {"-ii0a:00:00", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsDecimalNumber(c.arg, 3), c.number) << c.arg;
+        EXPECT_EQ(IsDecimalInteger(c.arg, 3), c.integer) << c.arg;
+        EXPECT_EQ(IsHMS(c.arg, 3), c.hms) << c.arg;
+    }
+    // A start past the end reads an empty value.
+    EXPECT_FALSE(IsDecimalNumber("-m", 3));
+    EXPECT_FALSE(IsHMS("-i", 3));
+}
+
 TEST(ParseArgument, StringAfterCharacter) {
     std::string out = "keep";
     ParseString("-oname", out, '=');

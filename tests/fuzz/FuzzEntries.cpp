@@ -2,7 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "GNSS/ClkErr.h"
 #include "GNSS/DCB.h"
@@ -144,10 +150,44 @@ void CommandLine(const std::string&, const std::string& text) {
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
 
+    // A second name of the input file, so that an output may name an input by a link.
+    if (symlink("args", "args.link") != 0 && errno != EEXIST) abort();
+
     TarvexRun run;
     TarvexC& gc = run.gc;
     ParseArgumetns(gc, static_cast<int>(argv.size()), argv.data());
     CheckArgumetns(gc);
+
+    // A run the checks let go on writes no output over an input or over another output, and has
+    // settings that can be; anything else is a finding.
+    using A = TarvexCTestAccess;
+    namespace fs = std::filesystem;
+    const auto Same = [](const std::string& a, const std::string& b) {
+        std::error_code ec;
+        if (fs::exists(a, ec) || fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+        return fs::weakly_canonical(fs::absolute(a, ec), ec) == fs::weakly_canonical(fs::absolute(b, ec), ec);
+    };
+    const std::vector<std::string> inputs = {
+        A::rnxfile(gc),  A::clkfile(gc),     A::gnavfile(gc),    A::rnavfile(gc),    A::gsp3file(gc),
+        A::rsp3file(gc), A::dcbp1p2file(gc), A::dcbp1c1file(gc), A::dcbp2c2file(gc), A::mp1file(gc),
+        A::mp2file(gc),  A::rctrackfile(gc), A::glnfreqch(gc),   A::aprcrdfile(gc)};
+    std::vector<std::string> outputs = {A::resfile(gc), A::gnuplotIon(gc), A::gnuplotIonEph(gc),
+                                        A::gnuplotDCB(gc)};
+    if (A::ifPhaseObs(gc)) outputs.push_back("Ambiq.b");
+    if (A::ifEstION(gc)) outputs.push_back("Iono.int");
+    for (std::size_t j = 0; j < outputs.size(); ++j) {
+        if (outputs[j].empty()) continue;
+        for (const std::string& in : inputs)
+            if (!in.empty() && Same(outputs[j], in)) abort();
+        for (std::size_t i = 0; i < j; ++i)
+            if (!outputs[i].empty() && Same(outputs[j], outputs[i])) abort();
+    }
+    const auto FinitePositive = [](long double x) { return std::isfinite(x) && x > 0; };
+    if (!(A::MinElevation(gc) >= 0 && A::MinElevation(gc) < 90) || !FinitePositive(A::ThresBlunder(gc)) ||
+        !FinitePositive(A::ThresBlunderL4(gc)) || !FinitePositive(A::MaxfDiff(gc)) || A::MaxIter(gc) < 0 ||
+        !std::isfinite(A::IterThres(gc)) || A::IterThres(gc) < 0 || !std::isfinite(A::IonoInterval(gc)) ||
+        A::IonoInterval(gc) < 0)
+        abort();
 }
 
 class ScopedWorkDir {

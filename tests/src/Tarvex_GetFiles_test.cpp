@@ -1,10 +1,14 @@
-#include <gtest/gtest.h>
+#include "src/Tarvex_GetFiles.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TarvoRun.h"
 #include "src/TarvexCTestAccess.h"
-#include "src/Tarvex_GetFiles.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -448,6 +452,182 @@ TEST(CheckArgumetns, RunsWithoutAResultEndAtTheChecks) {
         });
         EXPECT_EQ(ok.status, 0) << args[2] << ok.err;
     }
+}
+
+// ---- outputs that would overwrite a file, and settings that cannot be ----
+
+// The end of the standard error of a run that the checks refused with `msg` (warnings may come before).
+void ExpectRefused(const Captured& r, const std::string& msg, const std::string& what) {
+    EXPECT_EQ(r.status, 1) << what << r.err;
+    EXPECT_EQ(r.out, "") << what;
+    const std::string e = Error(msg);
+    EXPECT_TRUE(r.err.size() >= e.size() && r.err.compare(r.err.size() - e.size(), e.size(), e) == 0)
+        << what << "\n"
+        << r.err;
+}
+
+TEST(CheckArgumetns, OutputThatIsAnInputOrAnotherOutput) {
+    CheckRun f;
+    ScopedChdir here(f.dir.path());
+    // Names relative to the working directory, a link and a hard link to inputs, a link to nowhere.
+    ASSERT_EQ(symlink("obs.15o", "link.15o"), 0);
+    ASSERT_EQ(link("gps.15n", "hard.15n"), 0);
+    ASSERT_EQ(symlink("new.bin", "dangling.bin"), 0);
+    const std::string r = "-robs.15o", eg = "-eggps.15n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string msg;  // "": the run goes on
+    };
+    const Case cases[] = {
+        {{r, eg, "-fpobs.15o"}, "OUTPUT FILE obs.15o OF OPTION -fp IS THE INPUT FILE OF OPTION -r!"},
+        {{r, eg, "-gpd./obs.15o"}, "OUTPUT FILE ./obs.15o OF OPTION -gpd IS THE INPUT FILE OF OPTION -r!"},
+        {{r, eg, "-gpi" + f.obs}, "OUTPUT FILE " + f.obs + " OF OPTION -gpi IS THE INPUT FILE OF OPTION -r!"},
+        {{r, eg, "-gpelink.15o"}, "OUTPUT FILE link.15o OF OPTION -gpe IS THE INPUT FILE OF OPTION -r!"},
+        {{r, eg, "-gpihard.15n"}, "OUTPUT FILE hard.15n OF OPTION -gpi IS THE INPUT FILE OF OPTION -eg!"},
+        // An input that this run does not read is still the user's file.
+        {{r, eg, "-esg.sp3", "-fpgps.15n"},
+         "OUTPUT FILE gps.15n OF OPTION -fp IS THE INPUT FILE OF OPTION -eg!"},
+        {{r, eg, "-cfmissing.txt", "-fpmissing.txt"},
+         "OUTPUT FILE missing.txt OF OPTION -fp IS THE INPUT FILE OF OPTION -cf!"},
+        {{r, eg, "-ctany.txt", "-gpdany.txt"},
+         "OUTPUT FILE any.txt OF OPTION -gpd IS THE INPUT FILE OF OPTION -ct!"},
+        {{r, eg, "-fpres.bin", "-gpi./sub/../res.bin"},
+         "OUTPUT FILE ./sub/../res.bin OF OPTION -gpi IS ALSO THE OUTPUT FILE OF OPTION -fp!"},
+        {{r, eg, "-gpiany.txt", "-gpdany.txt"},
+         "OUTPUT FILE any.txt OF OPTION -gpd IS ALSO THE OUTPUT FILE OF OPTION -gpi!"},
+        {{r, eg, "-fpdangling.bin", "-gpenew.bin"},
+         "OUTPUT FILE new.bin OF OPTION -gpe IS ALSO THE OUTPUT FILE OF OPTION -fp!"},
+        // The working files of the run, where it writes them.
+        {{"-rAmbiq.b", eg, "-lphase"}, "AMBIGUITY FILE Ambiq.b IS THE INPUT FILE OF OPTION -r!"},
+        {{r, eg, "-lphase", "-fpAmbiq.b"}, "AMBIGUITY FILE Ambiq.b IS ALSO THE OUTPUT FILE OF OPTION -fp!"},
+        {{r, eg, "-xION", "-acIono.int"},
+         "IONOSPHERE INTERVAL FILE Iono.int IS THE INPUT FILE OF OPTION -ac!"},
+        {{r, eg, "-fpAmbiq.b", "-gpiIono.int"}, ""},  // code only, no ionosphere unknowns
+        {{r, eg, "-xION", "-lphase", "-fpres.bin", "-gpiion.gp", "-gpeeph.gp", "-gpddcb.gp"}, ""},
+    };
+    f.dir.write("Ambiq.b", "x\n");
+    f.dir.write("Iono.int", "x\n");
+    for (const auto& c : cases) {
+        const std::string what = c.args.back();
+        Captured res = CheckCaptured(c.args);
+        if (c.msg.empty()) {
+            EXPECT_EQ(res.status, 0) << what << res.err;
+            EXPECT_EQ(res.err.find("Error"), std::string::npos) << what << res.err;
+        } else {
+            ExpectRefused(res, c.msg, what);
+        }
+    }
+    // Nothing was written: the inputs are as they were.
+    EXPECT_EQ(ReadWholeFile("obs.15o"), "x\n");
+    EXPECT_EQ(ReadWholeFile("gps.15n"), "x\n");
+    EXPECT_FALSE(std::filesystem::exists("new.bin"));
+}
+
+TEST(CheckArgumetns, SettingsThatCannotBe) {
+    CheckRun f;
+    const std::string me = "MINIMUM ELEVATION ANGLE NOT SET CORRECTLY [ use -meDEGREES, 0 <= DEGREES < 90 ]!";
+    const std::string bt =
+        "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V) NOT SET CORRECTLY "
+        "[ use -btMETRES, METRES > 0 ]!";
+    const std::string bl =
+        "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V - L4) NOT SET CORRECTLY "
+        "[ use -blMETRES, METRES > 0 ]!";
+    const std::string ft =
+        "THRESHOLD FOR BLUNDER DETECTION (MISCLOSURE VECTOR F) NOT SET CORRECTLY "
+        "[ use -ftMETRES, METRES > 0 ]!";
+    const std::string mi =
+        "MAXIMUM NUMBER OF ITERATION NOT SET CORRECTLY [ use -miNUMBER, 0 <= NUMBER <= 1000 ]!";
+    const std::string mt = "ITERATION PROCESS THRESHOLD NOT SET CORRECTLY [ use -mtMETRES, METRES >= 0 ]!";
+    const std::string ii =
+        "IONOSPHERIC DELAY ESTIMATION TIME INTERVAL NOT SET CORRECTLY [ use -iiHH:MM:SS ]!";
+    struct Case {
+        const char* arg;
+        std::string msg;  // "": accepted
+    };
+    const Case cases[] = {
+        {"-me95", me},
+        {"-menan", me},
+        {"-me1e308", me},  // 1e308 is infinite in single precision
+        {"-me90", me},     // a mask of 90 degrees leaves no observation above it
+        {"-me-0.5", me},
+        {"-me10abc", me},
+        {"-me", me},
+        {"-me 10", me},
+        {"-meinf", me},
+        {"-me0x10", me},
+        {"-me0", ""},
+        {"-me89.9", ""},
+        {"-me7.5", ""},
+        {"-me1e1", ""},
+        {"-bt0", bt},
+        {"-bt-2", bt},
+        {"-btinf", bt},
+        {"-bt1e39", bt},
+        {"-bt3m", bt},
+        {"-bt0.5", ""},
+        {"-blnan", bl},
+        {"-bl", bl},
+        {"-bl.05", ""},
+        {"-ft0", ft},
+        {"-ftNaN", ft},
+        {"-ft50", ""},
+        {"-mi-1", mi},
+        {"-mi1001", mi},
+        {"-mi10.5", mi},
+        {"-mi", mi},
+        {"-mi99999999999", mi},
+        {"-mi0", ""},
+        {"-mi1000", ""},
+        {"-mi+5", ""},
+        {"-mt-0.001", mt},
+        {"-mtnan", mt},
+        {"-mt1e999", mt},
+        {"-mt", mt},
+        {"-mt0", ""},
+        {"-mt1e-6", ""},
+        {"-ii1:30:00", ii},
+        {"-ii00:60:00", ii},
+        {"-ii00:00:60", ii},
+        {"-ii01:00", ii},
+        {"-ii", ii},
+        {"-ii01:00:00x", ii},
+        {"-ii00:00:30.5", ""},
+        {"-ii00:00:00", ""},
+        {"-ii24:00:00.", ""},
+    };
+    for (const auto& c : cases) {
+        // The setting comes after the observation type and interval that make the run complete.
+        Captured res = RunCaptured([&] {
+            TarvexRun run;
+            Parse(run.gc, {"-r" + f.obs, "-eg" + f.nav, "-lcode", "-xREC", "-ii01:00:00", c.arg});
+            CheckArgumetns(run.gc);
+        });
+        if (c.msg.empty()) {
+            EXPECT_EQ(res.status, 0) << c.arg << res.err;
+            EXPECT_EQ(res.err, "") << c.arg;
+        } else {
+            ExpectRefused(res, c.msg, c.arg);
+        }
+    }
+}
+
+TEST(CheckArgumetns, ResidualFileNamedAsTheObservationsLeavesThemAsTheyWere) {
+#ifdef TARVO_EXE
+    TempDir dir;
+    const std::string obs =
+        "     2.11           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE\n";
+    dir.write("site0010.10o", obs);
+    dir.write("brdc0010.10n", "x\n");
+    const Captured r =
+        RunTarvoIn(dir.path(), {"-rsite0010.10o", "-egbrdc0010.10n", "-lphase", "-fpsite0010.10o"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Error("OUTPUT FILE site0010.10o OF OPTION -fp IS THE INPUT FILE OF OPTION -r!"));
+    EXPECT_EQ(ReadWholeFile(dir.file("site0010.10o")), obs);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Ambiq.b")));
+#else
+    GTEST_SKIP() << "no program to run";
+#endif
 }
 
 }  // namespace
