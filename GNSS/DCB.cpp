@@ -14,6 +14,8 @@
 namespace {
 
 const char* const kLabel = "PRN / STATION NAME";
+// Largest satellite bias (ns): real ones are within some 20 ns; one of a microsecond would be 300 m of code.
+const long double kMaxBiasNs = 1000.0L;
 
 // Skips the header: every line up to and including the label line. False when the label never comes.
 bool SkipHeader(std::istream& in, long& lines) {
@@ -25,9 +27,9 @@ bool SkipHeader(std::istream& in, long& lines) {
     return false;
 }
 
-// The real number read from column `pos` on (0 when the line ends before it), nanoseconds to seconds.
-long double NanoFrom(const std::string& line, long pos) {
-    return ToLongDouble(substr(line, pos, static_cast<long>(line.size()))) * 1e-9L;
+// The real number read from column `pos` on (0 when the line ends before it).
+long double RealFrom(const std::string& line, long pos) {
+    return ToLongDouble(substr(line, pos, static_cast<long>(line.size())));
 }
 
 void NotListed(short s, const char* what) {
@@ -86,11 +88,16 @@ void DCB::ReadData(std::ifstream& in) {
         if (!IsSatelliteLine(line)) continue;
         sat(i) = ParseSatelliteNum(line);
         // A line that ends before its value columns reads the missing values as 0.
-        VAL(i) = NanoFrom(line, 26);
-        RMS(i) = NanoFrom(line, 38);
-        if (!std::isfinite(VAL(i)) || !std::isfinite(RMS(i))) {
+        const long double val = RealFrom(line, 26), rms = RealFrom(line, 38);  // ns
+        if (!std::isfinite(val) || !std::isfinite(rms)) {
             ProgramError("Tarvo", "DCB VALUE IS NOT A FINITE NUMBER" + InLineOfFile(lineNo, file) + "!");
         }
+        if (std::fabs(val) > kMaxBiasNs) {
+            ProgramError("Tarvo",
+                         "DCB VALUE OUT OF RANGE (|VALUE| > 1000 NS)" + InLineOfFile(lineNo, file) + "!");
+        }
+        VAL(i) = val * 1e-9L;
+        RMS(i) = rms * 1e-9L;
         ++i;
     }
 }

@@ -17,6 +17,8 @@ public:
 
     // Stores the path; whether the file opens is tested by the caller.
     void SetFile(const std::string& path);
+    // A value or root mean square that is not a finite number, or a bias beyond 1000 ns, ends the run
+    // naming the file and the line.
     void ReadFile();
 
     // Bias and root mean square of a satellite (s); 0 with a warning when it is not listed.

@@ -1,6 +1,7 @@
 #include "GNSS/GLNbEphData.h"
 
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "GNSS/NavRecord.h"
@@ -19,6 +20,24 @@ const int kLinesPerRecord = 4;
 const long kMinSlot = 1, kMaxSlot = 99;
 const int kChannelColumn = 10;
 const long double kMinChannel = -128.0L, kMaxChannel = 255.0L;
+// Values with a physical bound (km, km/s, km/s^2); outside it the record cannot be integrated as an orbit.
+// Position: the orbit's radius is 25 500 km, 1e5 km is four times that.
+// Velocity (Earth-fixed frame): the escape velocity at the Earth's surface, 11.2 km/s, plus the frame's
+// turn at 1e5 km, 7.3 km/s, stays below 20 km/s; real ones are below 4 km/s.
+// Acceleration: the broadcast lunisolar terms are some 1e-9 km/s^2; 1e-3 km/s^2 is more than the Earth's
+// own pull at the orbit's height (0.6e-3 km/s^2).
+const long double kMaxPosition = 1e5L, kMaxVelocity = 20.0L, kMaxAcceleration = 1e-3L;
+const NavBound kBounds[] = {
+    {3, -kMaxPosition, kMaxPosition, false, "GLONASS SATELLITE POSITION", "(|X| > 1E5 KM)"},
+    {7, -kMaxPosition, kMaxPosition, false, "GLONASS SATELLITE POSITION", "(|Y| > 1E5 KM)"},
+    {11, -kMaxPosition, kMaxPosition, false, "GLONASS SATELLITE POSITION", "(|Z| > 1E5 KM)"},
+    {4, -kMaxVelocity, kMaxVelocity, false, "GLONASS SATELLITE VELOCITY", "(|VX| > 20 KM/S)"},
+    {8, -kMaxVelocity, kMaxVelocity, false, "GLONASS SATELLITE VELOCITY", "(|VY| > 20 KM/S)"},
+    {12, -kMaxVelocity, kMaxVelocity, false, "GLONASS SATELLITE VELOCITY", "(|VZ| > 20 KM/S)"},
+    {5, -kMaxAcceleration, kMaxAcceleration, false, "GLONASS SATELLITE ACCELERATION", "(|AX| > 1E-3 KM/S2)"},
+    {9, -kMaxAcceleration, kMaxAcceleration, false, "GLONASS SATELLITE ACCELERATION", "(|AY| > 1E-3 KM/S2)"},
+    {13, -kMaxAcceleration, kMaxAcceleration, false, "GLONASS SATELLITE ACCELERATION", "(|AZ| > 1E-3 KM/S2)"},
+};
 
 }  // namespace
 
@@ -36,8 +55,9 @@ GLNbEphData::RecordStatus GLNbEphData::ReadRecord(std::istream& input, short& sl
     std::streampos start;
     const NavRecordLines got = ReadNavRecordLines(input, kLinesPerRecord, text, lastInFile, &start);
     if (got == NavRecordLines::None) return NoRecord;
-    auto outOfRange = [&](std::size_t offset, const std::string& what) {
-        NavRangeError("GLNbEphData", file, NavLineNumber(input, start, text, offset), what);
+    auto lineOf = [&](std::size_t offset) { return NavLineNumber(input, start, text, offset); };
+    auto outOfRange = [&](std::size_t offset, const std::string& what, const std::string& bound = "") {
+        NavRangeError("GLNbEphData", file, lineOf(offset), what, bound);
     };
     long lead = 0;
     const NavLead lg = ReadNavLead(text, lead);
@@ -65,18 +85,19 @@ GLNbEphData::RecordStatus GLNbEphData::ReadRecord(std::istream& input, short& sl
     long double scratch[kValuesPerRecord];
     long double* v = values ? values : scratch;
     for (int j = 0; j < kValuesPerRecord; ++j) {
+        const std::streampos before = rec.tellg();
         const NavValue got = ReadNavValue(rec, v[j]);
         if (got == NavValue::Read) {
             // A frequency channel is a whole number (up to the rounding of mantissa times power of ten).
-            if (j == kChannelColumn && !(v[j] >= kMinChannel && v[j] <= kMaxChannel &&
-                                         std::fabs(v[j] - std::round(v[j])) < 1e-9L)) {
-                const std::streampos at = rec.tellg();
-                outOfRange(at == std::streampos(-1) ? text.size() : static_cast<std::size_t>(at) - 1,
-                           "GLONASS FREQUENCY CHANNEL");
-            }
+            if (j == kChannelColumn &&
+                !(v[j] >= kMinChannel && v[j] <= kMaxChannel && std::fabs(v[j] - std::round(v[j])) < 1e-9L))
+                outOfRange(NavValueStart(text, before), "GLONASS FREQUENCY CHANNEL");
+            if (const NavBound* b = NavOutOfBounds(std::begin(kBounds), std::end(kBounds), j, v[j]))
+                outOfRange(NavValueStart(text, before), b->what, b->bound);
             continue;
         }
-        return got == NavValue::Missing && lastInFile ? CutShort : Unreadable;
+        if (got == NavValue::Missing && lastInFile) return CutShort;
+        NavUnreadableError("GLNbEphData", file, lineOf(NavValueStart(text, before)));
     }
     return Complete;
 }
@@ -91,7 +112,6 @@ std::istream& operator>>(std::istream& input, GLNbEphData& gdata) {
     for (;;) {
         const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(input, slot, &epoch, values, gdata.source);
         if (st == GLNbEphData::NoRecord || st == GLNbEphData::CutShort) break;
-        if (st == GLNbEphData::Unreadable) gdata.GLNbEphDataError("NAVIGATION RECORD VALUE NOT READABLE!");
         gdata.sat(k) = slot;
         gdata.mjdo(k) = epoch;
         for (int j = 0; j < kValuesPerRecord; ++j) gdata.data(k, j) = values[j];

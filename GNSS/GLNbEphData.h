@@ -38,14 +38,15 @@ private:
     matrix<long double> data;  // the 15 values of each record, in the file's units
 
     // How the reading of one record ended: no further record (no line starting with a slot number), a record
-    // cut short by the end of the file (dropped), a value not readable, or a complete record.
-    enum RecordStatus { NoRecord, CutShort, Unreadable, Complete };
+    // cut short by the end of the file (dropped), or a complete record.
+    enum RecordStatus { NoRecord, CutShort, Complete };
 
     // Reads the next record (4 lines, the first starting with the slot). With `epoch` the epoch goes through
     // the calendar epoch reader with its validation and is shifted from UTC to GPS time; without it (the
-    // count) the epoch fields are only passed over. `values` (15) may be null. A slot outside 1 to 99, an
-    // epoch field outside its calendar range or a frequency channel that is not a whole number from -128
-    // to 255 ends the run with an error naming `file` and the line.
+    // count) the epoch fields are only passed over. `values` (15) may be null. A value that is not a number,
+    // a slot outside 1 to 99, an epoch field outside its calendar range, a frequency channel that is not a
+    // whole number from -128 to 255, or a position, velocity or acceleration outside its bound ends the
+    // run with an error naming `file` and the line.
     static RecordStatus ReadRecord(std::istream& input, short& slot, mjd* epoch, long double* values,
                                    const std::string& file);
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -16,11 +17,19 @@
 namespace {
 
 constexpr int LinesPerRecord = 8;
-const char* const NotReadable = "NAVIGATION RECORD VALUE NOT READABLE!";
-// Ranges of the record's whole numbers: the PRN, and the GPS week of column 21.
+// Range of the PRN of a record.
 constexpr long MinPRN = 1, MaxPRN = 99;
-constexpr long WeekColumn = 21;
-constexpr long double MaxWeek = 9999.0L;
+// Values with a bound; outside it the record is not one of a GPS orbit.
+constexpr NavBound Bounds[] = {
+    // An orbit is an ellipse (GPS ones have e below 0.03).
+    {8, 0.0L, 1.0L, true, "ORBIT ECCENTRICITY", "(E < 0 OR E >= 1)"},
+    // A from 6250 km, below the Earth's radius, to 100 000 km, far beyond geostationary height; GPS: 5153.6.
+    {10, 2500.0L, 10000.0L, false, "SQUARE ROOT OF SEMI-MAJOR AXIS", "(SQRT(A) < 2500 OR > 10000 M^0.5)"},
+    // The week number of the format's four digits.
+    {21, 0.0L, 9999.0L, false, "GPS WEEK", ""},
+    // A code group delay, corrected into C1 and P2: real ones are within 25 ns, a bound as for DCB values.
+    {25, -1e-6L, 1e-6L, false, "GROUP DELAY TGD", "(|TGD| > 1000 NS)"},
+};
 
 }  // namespace
 
@@ -57,8 +66,8 @@ GPSbEphData::Record GPSbEphData::ReadRecord(std::istream& input, unsigned short&
         case NavRecordLines::Whole:
             break;
     }
-    auto outOfRange = [&](std::size_t offset, const std::string& what) {
-        NavRangeError("GPSbEphData", file, NavLineNumber(input, start, text, offset), what);
+    auto outOfRange = [&](std::size_t offset, const std::string& what, const std::string& bound = "") {
+        NavRangeError("GPSbEphData", file, NavLineNumber(input, start, text, offset), what, bound);
     };
     long lead = 0;
     const NavLead got = ReadNavLead(text, lead);
@@ -74,18 +83,18 @@ GPSbEphData::Record GPSbEphData::ReadRecord(std::istream& input, unsigned short&
     record >> epoch;
     toc = ymdhms2mjd(epoch);
     for (long j = 0; j < NPar; ++j) {
+        const std::streampos before = record.tellg();
         const NavValue got = ReadParameter(record, values[j]);
         if (got == NavValue::Read) {
-            if (j == WeekColumn && !(values[j] >= 0.0L && values[j] <= MaxWeek)) {
-                const std::streampos at = record.tellg();
-                outOfRange(at == std::streampos(-1) ? text.size() : static_cast<std::size_t>(at) - 1, "GPS WEEK");
-            }
+            if (const NavBound* b = NavOutOfBounds(std::begin(Bounds), std::end(Bounds), j, values[j]))
+                outOfRange(NavValueStart(text, before), b->what, b->bound);
             continue;
         }
         // A record whose values run out with the file is a record cut short; anywhere else a value
-        // is missing its exponent letter.
+        // is missing its exponent letter or is not a number.
         if (got == NavValue::Missing && lastInFile) return Record::CutShort;
-        GPSbEphDataError(NotReadable);
+        NavUnreadableError("GPSbEphData", file,
+                           NavLineNumber(input, start, text, NavValueStart(text, before)));
     }
     // Whatever follows the 28th value (the fit interval, spare fields) is dropped.
     return Record::Read;

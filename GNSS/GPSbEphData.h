@@ -47,8 +47,9 @@ private:
 
     enum class Record { Read, End, CutShort };
     // One record of 8 lines: its PRN, epoch and 28 values. `End` when no further line starts with a
-    // number; `CutShort` when the file ends inside the record (the record is dropped). A PRN outside 1 to
-    // 99, an epoch field outside its calendar range or a GPS week outside 0 to 9999 ends the run with an
+    // number; `CutShort` when the file ends inside the record (the record is dropped). A value that is not
+    // a number, a PRN outside 1 to 99, an epoch field outside its calendar range, or an eccentricity, a
+    // square root of the semi-major axis, a GPS week or a TGD outside its bounds ends the run with an
     // error naming `file` and the line.
     static Record ReadRecord(std::istream& input, unsigned short& prn, mjd& toc, long double* values,
                              const std::string& file);

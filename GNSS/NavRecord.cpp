@@ -1,13 +1,14 @@
 #include "GNSS/NavRecord.h"
 
 #include <cctype>
-#include <cmath>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -102,6 +103,29 @@ long NavLineNumber(std::istream& input, std::streampos start, const std::string&
     return line;
 }
 
-void NavRangeError(const char* cls, const std::string& file, long line, const std::string& what) {
-    ClassError("####", cls, what + " OUT OF RANGE IN FILE " + file + " LINE " + std::to_string(line) + "!", cls);
+std::size_t NavValueStart(const std::string& text, std::streampos before) {
+    std::size_t i =
+        before == std::streampos(-1) ? text.size() : static_cast<std::size_t>(std::streamoff(before));
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}
+
+const NavBound* NavOutOfBounds(const NavBound* first, const NavBound* last, long column, long double value) {
+    for (const NavBound* b = first; b != last; ++b) {
+        if (b->column != column) continue;
+        const bool in = value >= b->lo && (b->hiOpen ? value < b->hi : value <= b->hi);
+        if (!in) return b;
+    }
+    return nullptr;
+}
+
+void NavRangeError(const char* cls, const std::string& file, long line, const std::string& what,
+                   const std::string& bound) {
+    ClassError("####", cls,
+               what + " OUT OF RANGE" + (bound.empty() ? "" : " " + bound) + InLineOfFile(line, file) + "!",
+               cls);
+}
+
+void NavUnreadableError(const char* cls, const std::string& file, long line) {
+    ClassError("####", cls, "NAVIGATION RECORD VALUE NOT READABLE" + InLineOfFile(line, file) + "!", cls);
 }

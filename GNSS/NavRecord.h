@@ -48,6 +48,28 @@ const char* NavEpochOutOfRange(const std::string& text);
 // moves the input, so it serves the error path only.
 long NavLineNumber(std::istream& input, std::streampos start, const std::string& text, std::size_t offset);
 
-// Class error frame of `cls` for a value out of its field's range: "<what> OUT OF RANGE IN FILE <file>
-// LINE <line>!".
-[[noreturn]] void NavRangeError(const char* cls, const std::string& file, long line, const std::string& what);
+// Offset in `text` of the first character of the value that a stream over `text` reads from position
+// `before` on (white space passed over; the end of `text` when none follows), for NavLineNumber.
+std::size_t NavValueStart(const std::string& text, std::streampos before);
+
+// The range of a record value that has a physical bound: column `column` of the record must lie within
+// [lo, hi] (with `hiOpen`, [lo, hi)). `what` names the field, `bound` says what broke it ("(|X| > 1E5 KM)").
+struct NavBound {
+    long column;
+    long double lo, hi;
+    bool hiOpen;
+    const char* what;
+    const char* bound;
+};
+
+// The first of the bounds [first, last) for `column` that `value` breaks, or nullptr.
+const NavBound* NavOutOfBounds(const NavBound* first, const NavBound* last, long column, long double value);
+
+// Class error frame of `cls` for a value out of its field's range: "<what> OUT OF RANGE[ <bound>] IN LINE
+// <line> OF FILE <file>!".
+[[noreturn]] void NavRangeError(const char* cls, const std::string& file, long line, const std::string& what,
+                                const std::string& bound = "");
+
+// Class error frame of `cls` for a value of a record that is not a number: "NAVIGATION RECORD VALUE NOT
+// READABLE IN LINE <line> OF FILE <file>!".
+[[noreturn]] void NavUnreadableError(const char* cls, const std::string& file, long line);

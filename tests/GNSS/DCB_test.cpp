@@ -1,8 +1,10 @@
+#include "GNSS/DCB.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
-#include "GNSS/DCB.h"
 #include "PROGINC/cfilef.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
@@ -197,6 +199,43 @@ TEST(DCB, ValueThatIsNotAFiniteNumberEndsTheRun) {
     Captured inf = ReadCaptured(rms);
     EXPECT_EQ(inf.status, 1);
     EXPECT_EQ(inf.err, ErrorFrame("DCB VALUE IS NOT A FINITE NUMBER IN LINE 2 OF FILE " + rms + "!"));
+}
+
+// A bias beyond 1000 ns (a DCB of 9e99 ns, the fixture, used to give a run with absurd results and status 0)
+// ends the run naming the file and the line; 1000 ns either way is read. The root mean square, which no
+// step uses, is not bounded.
+TEST(DCB, ValueBeyondAMicrosecondEndsTheRun) {
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/aux_hostile/P1C11301_9e99.DCB";
+    const std::string what = "DCB VALUE OUT OF RANGE (|VALUE| > 1000 NS)";
+    Captured big = ReadCaptured(fixture);
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err, ErrorFrame(what + " IN LINE 9 OF FILE " + fixture + "!"));
+
+    // A satellite line with the value and the root mean square in their columns (26 and 38).
+    auto row = [](const char* sat, const char* val, const char* rms) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%-26s%9s   %9s\n", sat, val, rms);
+        return std::string(buf);
+    };
+    TempDir dir;
+    for (const char* v : {"1000.001", "-1000.001", "-9e99"}) {
+        const std::string path = dir.write(
+            "P1C11301.DCB", "PRN / STATION NAME\n" + row("G01", "1.000", "0.010") + row("R24", v, "0.010"));
+        Captured r = ReadCaptured(path);
+        EXPECT_EQ(r.status, 1) << v;
+        EXPECT_EQ(r.err, ErrorFrame(what + " IN LINE 3 OF FILE " + path + "!")) << v;
+    }
+
+    const std::string edges =
+        dir.write("P1P21301.DCB", "PRN / STATION NAME\n" + row("G01", "1000.000", "0.010") +
+                                      row("G02", "-1000.000", "5000.000") + row("R03", "-999.999", "0.010"));
+    DCB dcb;
+    dcb.SetFile(edges);
+    dcb.ReadFile();
+    EXPECT_NEAR(D(dcb.GetDCBVAL(1)), 1000e-9, 1e-21);
+    EXPECT_NEAR(D(dcb.GetDCBVAL(2)), -1000e-9, 1e-21);
+    EXPECT_NEAR(D(dcb.GetDCBRMS(2)), 5000e-9, 1e-21);
+    EXPECT_NEAR(D(dcb.GetDCBVAL(103)), -999.999e-9, 1e-21);
 }
 
 }  // namespace

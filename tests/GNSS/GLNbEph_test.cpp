@@ -10,6 +10,7 @@
 
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/cfilef.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -173,9 +174,9 @@ TEST(GLNbEphReading, ErrorFrames) {
     shortLine.erase(shortLine.size() - 20);
     shortLine += "\n";
 
-    const std::string dataErr =
-        "\n#### GLNbEphData: Error -> NAVIGATION RECORD VALUE NOT READABLE! ####\n"
-        "     Exiting GLNbEphData ... \n";
+    std::string notANumber = good;  // the second value written as "nan"
+    notANumber.replace(notANumber.find(" 0.000000000000D+00"), 19, "             nanD+00");
+
     const std::string noRecords =
         "\n#### GLNbEphData: Error -> NUMBER OF RECORDS not set! ####\n"
         "     Exiting GLNbEphData ... \n";
@@ -183,19 +184,21 @@ TEST(GLNbEphReading, ErrorFrames) {
         const char* name;
         std::string text;
         std::string out;
+        int line;  // of a value not readable, whose frame names the file and the line; else 0
     } cases[] = {
-        {"value without exponent letter", Header() + noLetter + good, dataErr},
-        {"value not finite", Header() + infinite + good, dataErr},
-        {"values missing inside the file", Header() + shortLine + good, dataErr},
+        {"value without exponent letter", Header() + noLetter + good, "", 4},
+        {"value not finite", Header() + good + infinite, "", 8},
+        {"value not a number", Header() + notANumber + good, "", 4},
+        {"values missing inside the file", Header() + shortLine + good, "", 7},
         {"no END OF HEADER",
-         HeaderLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE") + good, noRecords},
+         HeaderLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE") + good, noRecords, 0},
         {"RINEX 3 records", Header() + "R03 2012 10 31 00 15 00-1.236097887158D-04 0.000000000000D+00\n",
-         noRecords},
-        {"empty data section", Header(), noRecords},
+         noRecords, 0},
+        {"empty data section", Header(), noRecords, 0},
         {"two-digit year of the time correction",
          HeaderLine("    10     6     1    0.000000000000D+00", "CORR TO SYSTEM TIME") +
              HeaderLine("", "END OF HEADER") + good,
-         "\n**** ymdhms: Error -> YEAR not valid ****\n     Exiting class ymdhms ... \n"},
+         "\n**** ymdhms: Error -> YEAR not valid ****\n     Exiting class ymdhms ... \n", 0},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -206,12 +209,15 @@ TEST(GLNbEphReading, ErrorFrames) {
             eph.ReadFile();
         });
         EXPECT_EQ(r.status, 1) << c.name;
+        if (c.line > 0) {
+            EXPECT_EQ(r.out, "\n#### GLNbEphData: Error -> NAVIGATION RECORD VALUE NOT READABLE" +
+                                 InLineOfFile(c.line, path) + "! ####\n     Exiting GLNbEphData ... \n")
+                << c.name;
+            continue;
+        }
         // Without "END OF HEADER" the record lines are header lines (each an unknown label) first.
         ASSERT_GE(r.out.size(), c.out.size()) << c.name;
         EXPECT_EQ(r.out.substr(r.out.size() - c.out.size()), c.out) << c.name;
-        if (c.out == dataErr) {
-            EXPECT_EQ(r.out, c.out) << c.name;
-        }
     }
 }
 
@@ -221,8 +227,8 @@ TEST(GLNbEphReading, ErrorFrames) {
 // correction, leap seconds. Channels written as unsigned bytes (253 for -3), as in real files, are read.
 TEST(GLNbEphReading, NumbersOutOfRangeNameTheFileAndLine) {
     auto frame = [](const char* cls, const std::string& what, const std::string& path, int line) {
-        return "\n#### " + std::string(cls) + ": Error -> " + what + " OUT OF RANGE IN FILE " + path + " LINE " +
-               std::to_string(line) + "! ####\n     Exiting " + cls + " ... \n";
+        return "\n#### " + std::string(cls) + ": Error -> " + what + " OUT OF RANGE" +
+               InLineOfFile(line, path) + "! ####\n     Exiting " + cls + " ... \n";
     };
     const std::string fixture = std::string(TARVO_FIXTURES) + "/orbits_hostile/slot_overflow.10g";
     const Captured f = RunCaptured([&] {
@@ -279,6 +285,66 @@ TEST(GLNbEphReading, NumbersOutOfRangeNameTheFileAndLine) {
     GLNbEph eph;
     Load(eph, dir.write("k.10g", Header() + withChannel(253) + good));
     EXPECT_EQ(eph.GetData().GetValue(0, 10), 253.0L);
+}
+
+// A position, velocity or acceleration that no GLONASS orbit can have ends the run naming the axis, the file
+// and the line (a position of 9e99 km, the fixture, used to drop the slot's records without a word); the
+// values at the bounds are read, and so is a clock bias of 9e99 s, which no step uses.
+TEST(GLNbEphReading, OrbitValuesThatCannotBeNameTheAxisFileAndLine) {
+    auto frame = [](const std::string& what, const std::string& path, int line) {
+        return "\n#### GLNbEphData: Error -> GLONASS SATELLITE " + what + InLineOfFile(line, path) +
+               "! ####\n     Exiting GLNbEphData ... \n";
+    };
+    const std::string fixture = Fixture("glonass_position_9e99.10g");
+    const Captured f = RunCaptured([&] {
+        GLNbEph eph;
+        eph.SetFile(fixture);
+        eph.ReadFile();
+    });
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.out, frame("POSITION OUT OF RANGE (|X| > 1E5 KM)", fixture, 11));
+
+    auto with = [](int column, long double value) {
+        long double v[15];
+        for (int j = 0; j < 15; ++j) v[j] = kState[j];
+        v[column] = value;
+        return Record(3, 2010, 6, 1, 0, 45, 0, v);
+    };
+    const struct {
+        int column;
+        long double value;
+        const char* what;
+        int line;  // after a good record
+    } bad[] = {
+        {3, 100000.5L, "POSITION OUT OF RANGE (|X| > 1E5 KM)", 9},
+        {7, -9e99L, "POSITION OUT OF RANGE (|Y| > 1E5 KM)", 10},
+        {11, 2e5L, "POSITION OUT OF RANGE (|Z| > 1E5 KM)", 11},
+        {4, -20.5L, "VELOCITY OUT OF RANGE (|VX| > 20 KM/S)", 9},
+        {8, 9e99L, "VELOCITY OUT OF RANGE (|VY| > 20 KM/S)", 10},
+        {12, 21.0L, "VELOCITY OUT OF RANGE (|VZ| > 20 KM/S)", 11},
+        {5, 1.1e-3L, "ACCELERATION OUT OF RANGE (|AX| > 1E-3 KM/S2)", 9},
+        {9, -9e99L, "ACCELERATION OUT OF RANGE (|AY| > 1E-3 KM/S2)", 10},
+        {13, 2e-3L, "ACCELERATION OUT OF RANGE (|AZ| > 1E-3 KM/S2)", 11},
+    };
+    const std::string good = Record(3, 2010, 6, 1, 0, 15, 0, kState);
+    TempDir dir;
+    for (const auto& c : bad) {
+        const std::string path = dir.write("b.10g", Header() + good + with(c.column, c.value));
+        const Captured r = RunCaptured([&] {
+            GLNbEph eph;
+            eph.SetFile(path);
+            eph.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.out, frame(c.what, path, c.line)) << c.what;
+    }
+
+    GLNbEph eph;
+    Load(eph, dir.write("e.10g", Header() + with(3, -99999.0L) + with(8, 19.9L) + with(13, -0.9e-3L) +
+                                     with(0, 9e99L)));
+    ASSERT_EQ(eph.GetNSat(), 4);
+    EXPECT_EQ(eph.GetData().GetValue(0, 3), -99999.0L);
+    EXPECT_EQ(eph.GetData().GetValue(3, 0), 9e99L);
 }
 
 TEST(GLNbEphReading, RecordCutShortAtTheEndIsDropped) {

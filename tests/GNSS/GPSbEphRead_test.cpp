@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "GNSS/GPSbEph.h"
 #include "GNSS/TimeConverse.h"
 #include "NavText.h"
+#include "PROGINC/cfilef.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -90,7 +92,9 @@ TEST(GPSbEphRead, ExponentLettersAndAdjacentNegativeValues) {
     Values b = Typical();
     for (std::size_t j = 0; j < 28; ++j) b[j] = -b[j] * 1.5L;  // negative fields run into one another
     b[3] = 0.0L;
-    b[21] = 1836.0L;  // a GPS week is never negative
+    b[21] = 1836.0L;  // a GPS week, an eccentricity and the root of an axis are never negative
+    b[8] = -b[8];
+    b[10] = -b[10];
     const std::string text = Header() + Record(26, 15, 3, 15, 12, 0, 0.0, a, "DEde") +
                              Record(26, 15, 3, 15, 14, 0, 0.0, b, "E") + Record(3, 15, 3, 15, 12, 0, 0.0, a, "d");
     const GPSbEph nav = Read(dir.write("x.15n", text));
@@ -176,32 +180,43 @@ TEST(GPSbEphRead, ErrorFrames) {
     }
     std::string infinite = good;
     infinite.replace(infinite.find("D-07"), 4, "D99999");  // af0 field: 9.8e+99999 overflows
-    const std::string notReadable =
-        "\n#### GPSbEphData: Error -> NAVIGATION RECORD VALUE NOT READABLE! ####\n     Exiting GPSbEphData ... \n";
+    std::string notANumber = good;  // IDOT, the first value of line 6, written as "nan"
+    {
+        const std::string idot = Field(Typical()[19]);
+        notANumber.replace(notANumber.find(idot), idot.size(), std::string(idot.size() - 7, ' ') + "nanD+00");
+    }
+    auto notReadable = [](int line) {
+        return [line](const std::string& path) {
+            return "\n#### GPSbEphData: Error -> NAVIGATION RECORD VALUE NOT READABLE" +
+                   InLineOfFile(line, path) + "! ####\n     Exiting GPSbEphData ... \n";
+        };
+    };
+    auto fixed = [](const std::string& out) { return [out](const std::string&) { return out; }; };
     const std::string noRecords =
         "\n#### GPSbEphData: Error -> NUMBER OF RECORDS not set! ####\n     Exiting GPSbEphData ... \n";
     struct Case {
         const char* what;
         std::string text;
-        std::string out;
+        std::function<std::string(const std::string&)> out;  // of the path
     };
     const std::string rinex3 =
         "G05 2015 03 15 00 00 00-9.815208613873E-07-1.136868377216E-12 0.000000000000E+00\n";
     std::string badDay = good;  // 30 February: each field in its range, the date not valid
     badDay.replace(3, 8, "15  2 30");
     const Case cases[] = {
-        {"value without exponent letter", Header() + noLetter + good, notReadable},
-        {"value not finite", Header() + infinite, notReadable},
-        {"no record", Header(), noRecords},
-        {"records that begin with a letter", Header() + rinex3, noRecords},
+        {"value without exponent letter", Header() + noLetter + good, notReadable(6)},
+        {"value not finite", Header() + infinite, notReadable(4)},
+        {"value not a number", Header() + good + notANumber, notReadable(17)},
+        {"no record", Header(), fixed(noRecords)},
+        {"records that begin with a letter", Header() + rinex3, fixed(noRecords)},
         {"invalid epoch", Header() + badDay,
-         "\n**** ymdhms: Error -> DAY not valid ****\n     Exiting class ymdhms ... \n"},
+         fixed("\n**** ymdhms: Error -> DAY not valid ****\n     Exiting class ymdhms ... \n")},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("e.15n", c.text);
         const Captured r = RunCaptured([&] { Read(path); });
         EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_EQ(r.out, c.out) << c.what;
+        EXPECT_EQ(r.out, c.out(path)) << c.what;
     }
 }
 
@@ -211,7 +226,7 @@ TEST(GPSbEphRead, ErrorFrames) {
 TEST(GPSbEphRead, NumbersOutOfRangeNameTheFileAndLine) {
     auto frame = [](const std::string& what, const std::string& path, int line) {
         return "\n#### " + std::string(line == 2 ? "GPSbEphHeader" : "GPSbEphData") + ": Error -> " + what +
-               " OUT OF RANGE IN FILE " + path + " LINE " + std::to_string(line) + "! ####\n     Exiting " +
+               " OUT OF RANGE" + InLineOfFile(line, path) + "! ####\n     Exiting " +
                (line == 2 ? "GPSbEphHeader" : "GPSbEphData") + " ... \n";
     };
     const std::string fixture = std::string(TARVO_FIXTURES) + "/orbits_hostile/prn_overflow.15n";
@@ -252,6 +267,57 @@ TEST(GPSbEphRead, NumbersOutOfRangeNameTheFileAndLine) {
         EXPECT_EQ(r.status, 1) << c.records;
         EXPECT_EQ(r.out, frame(c.what, path, c.line)) << c.records;
     }
+}
+
+// Orbit and bias values that no orbit can have end the run naming the field, the file and the line, in the
+// count already: the square root of the semi-major axis of 9e99 (the fixture) or outside 2500 to 10000,
+// an eccentricity outside [0, 1), a TGD beyond 1000 ns. Values at the bounds and a clock bias of 9e99 s,
+// which no step uses, are read.
+TEST(GPSbEphRead, OrbitAndBiasValuesThatCannotBeNameTheFieldFileAndLine) {
+    const std::string sqrtA = "SQUARE ROOT OF SEMI-MAJOR AXIS OUT OF RANGE (SQRT(A) < 2500 OR > 10000 M^0.5)";
+    const std::string ecc = "ORBIT ECCENTRICITY OUT OF RANGE (E < 0 OR E >= 1)";
+    const std::string tgd = "GROUP DELAY TGD OUT OF RANGE (|TGD| > 1000 NS)";
+    auto frame = [](const std::string& what, const std::string& path, int line) {
+        return "\n#### GPSbEphData: Error -> " + what + InLineOfFile(line, path) +
+               "! ####\n     Exiting GPSbEphData ... \n";
+    };
+    const std::string fixture = std::string(TARVO_FIXTURES) + "/nav/gps_sqrta_9e99.15n";
+    const Captured f = RunCaptured([&] { Read(fixture); });
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.out, frame(sqrtA, fixture, 6));
+
+    auto with = [](std::size_t column, long double value) {
+        Values v = Typical();
+        v[column] = value;
+        return v;
+    };
+    const std::string good = Record(5, 15, 3, 15, 0, 0, 0.0, Typical());
+    const struct {
+        std::size_t column;
+        long double value;
+        const std::string& what;
+        int line;  // of the value, after a good record
+    } bad[] = {
+        {10, 0.0L, sqrtA, 14},     {10, 2499.9L, sqrtA, 14}, {10, 10000.1L, sqrtA, 14},
+        {10, -5153.6L, sqrtA, 14}, {8, -1e-9L, ecc, 14},     {8, 1.0L, ecc, 14},
+        {8, 1.5L, ecc, 14},        {25, 1.001e-6L, tgd, 18}, {25, -9e99L, tgd, 18},
+    };
+    TempDir dir;
+    for (const auto& c : bad) {
+        const std::string path =
+            dir.write("b.15n", Header() + good + Record(7, 15, 3, 15, 2, 0, 0.0, with(c.column, c.value)));
+        const Captured r = RunCaptured([&] { Read(path); });
+        EXPECT_EQ(r.status, 1) << c.column << " " << static_cast<double>(c.value);
+        EXPECT_EQ(r.out, frame(c.what, path, c.line)) << c.column << " " << static_cast<double>(c.value);
+    }
+
+    const Values edges[] = {with(10, 2500.0L), with(10, 10000.0L), with(8, 0.0L),
+                            with(8, 0.999L),   with(25, -999e-9L), with(0, 9e99L)};
+    std::string records;
+    for (const Values& v : edges) records += Record(5, 15, 3, 15, 0, 0, 0.0, v);
+    const GPSbEph nav = Read(dir.write("e.15n", Header() + records));
+    ASSERT_EQ(nav.GetNSat(), 6u);
+    EXPECT_EQ(nav.GetData().GetValue(5, 0), 9e99L);
 }
 
 TEST(GPSbEphRead, MissingHeaderEndEndsWithNoRecords) {

@@ -36,8 +36,13 @@ inline std::string NavRecord(int sat, int hh, int mm, int lines, int line, int i
     return rec;
 }
 
-// A GPS record of hh:00 with the TGD (s) as its only value.
-inline std::string GPSNavRecord(int prn, int hh, double tgd) { return NavRecord(prn, hh, 0, 7, 5, 2, tgd); }
+// A GPS record of hh:00 with the TGD (s) and the square root of a GPS orbit's semi-major axis (the reader
+// refuses a zero one) as its only values.
+inline std::string GPSNavRecord(int prn, int hh, double tgd) {
+    std::string rec = NavRecord(prn, hh, 0, 7, 5, 2, tgd);
+    const std::size_t line3 = rec.find('\n', rec.find('\n') + 1) + 1;
+    return rec.replace(line3 + 3 + 3 * 19, 19, NavValue(5153.6));
+}
 
 inline std::string GPSNavFile(const std::string& records) {
     return HeaderLine("     2.10           N: GPS NAV DATA", "RINEX VERSION / TYPE") + HeaderLine("", "END OF HEADER") +
