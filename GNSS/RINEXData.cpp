@@ -261,10 +261,12 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     // INTERVAL record) would cut every L4 arc at each epoch: the data's own smallest spacing holds then.
     if (minSpacing > 0 && hd.GetInterval() > 0 && hd.GetInterval() + kArcGapMargin < minSpacing)
         hd.SetInterval(minSpacing);
+    // One warning per satellite, naming the line of its first value left out.
     for (const auto& [sat, c] : leftOut)
         ProgramWarning("Tarvo", "SAT: " + c.name + " -> " + std::to_string(c.count) +
-                                    " CODE OBSERVATIONS OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING, THE FIRST" +
-                                    lines.Place(c.firstLine));
+                                    (c.count == 1 ? " CODE OBSERVATION" : " CODE OBSERVATIONS") +
+                                    " OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING" +
+                                    (c.count == 1 ? "" : ", THE FIRST") + lines.Place(c.firstLine));
 
     const matrix<unsigned short> seen = UniqList(present);
     rd.satList.Resize(seen.NRow() - 1);

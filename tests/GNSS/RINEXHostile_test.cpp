@@ -223,8 +223,8 @@ TEST(RINEXHostile, CodeValuesOutOfRangeAreLeftOut) {
               "L10 -123456789.000 0 7\nL11 110000000.000 0 0\nL12 110000001.000 0 0\nL13 110000001.000 0 0\n");
     EXPECT_EQ(r.err, Warning("SAT: G01 -> 4 CODE OBSERVATIONS OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING, "
                              "THE FIRST -> file: " + path + " -> line: 5") +
-                         Warning("SAT: R02 -> 1 CODE OBSERVATIONS OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING, "
-                                 "THE FIRST -> file: " + path + " -> line: 9"));
+                         Warning("SAT: R02 -> 1 CODE OBSERVATION OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING -> file: " +
+                                 path + " -> line: 9"));
 }
 
 TEST(RINEXHostile, FieldThatIsNotAFixedPointNumberEndsTheRun) {
