@@ -44,7 +44,9 @@ constexpr long double kCodeMin = 1e7L;  // m
 constexpr long double kCodeMax = 1e8L;  // m
 
 // The code types with a store column: C1, P1, P2, C2, C5.
-bool IsCodeType(unsigned short code) { return code == 0 || code == 1 || code == 2 || code == 5 || code == 10; }
+bool IsCodeType(unsigned short code) {
+    return code == 0 || code == 1 || code == 2 || code == 5 || code == 10;
+}
 
 // Code values of one satellite left out, for its warning.
 struct LeftOutCodes {

@@ -157,9 +157,11 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
             if (!countText.empty() && (!IsFixedPoint(countText) || countText.find('.') != std::string::npos))
                 RINEXHeaderError("NUMBER OF OBSERVATION TYPES NOT READABLE!", countLine);
             const long count = Int(line, 0, 6);
-            if (count < 0 || count > 65535) RINEXHeaderError("NUMBER OF OBSERVATION TYPES OUT OF RANGE!", countLine);
+            if (count < 0 || count > 65535)
+                RINEXHeaderError("NUMBER OF OBSERVATION TYPES OUT OF RANGE!", countLine);
             if (count == 0 && !trim(types).empty())
-                RINEXHeaderError("NUMBER OF OBSERVATION TYPES 0 OR BLANK BEFORE THE TYPES LISTED!", countLine);
+                RINEXHeaderError("NUMBER OF OBSERVATION TYPES 0 OR BLANK BEFORE THE TYPES LISTED!",
+                                 countLine);
             // Continuation lines carry the label too; a line without it is a record of its own.
             for (long c = (count + 8) / 9 - 1; c > 0; --c) {
                 if (!ReadLine(in, next)) break;

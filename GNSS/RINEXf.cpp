@@ -77,7 +77,7 @@ std::string EpochName(const std::string& line) { return trim(Column(line, 1, 25)
 long double EpochSeconds(const ObsEpoch& e) {
     const long m = e.mon;
     const long y = static_cast<long>(e.yr) - (m <= 2 ? 1 : 0);
-    const long era = y / 400, yoe = y - 400 * era;                        // years from 1980 on: y >= 0
+    const long era = y / 400, yoe = y - 400 * era;                         // years from 1980 on: y >= 0
     const long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + e.day - 1;  // day of the March-based year
     const long days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
     return static_cast<long double>(days * 86400L + 3600L * e.hh + 60L * e.mm) + e.sec;
@@ -152,7 +152,9 @@ bool ObsLineReader::Read(std::string& line) {
     return true;
 }
 
-void ObsLineReader::Error(const std::string& what) const { Error(what, line_); }
+void ObsLineReader::Error(const std::string& what) const {
+    Error(what, line_);
+}
 
 void ObsLineReader::Error(const std::string& what, unsigned long line) const {
     ClassError("####", "RINEXData", what + FilePlace(file_, line), "RINEXData");

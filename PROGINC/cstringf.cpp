@@ -139,4 +139,6 @@ bool IsFixedPoint(const char* s, std::size_t len) {
     return digit && i == len;
 }
 
-bool IsFixedPoint(const std::string& s) { return IsFixedPoint(s.data(), s.size()); }
+bool IsFixedPoint(const std::string& s) {
+    return IsFixedPoint(s.data(), s.size());
+}

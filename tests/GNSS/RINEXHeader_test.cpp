@@ -142,10 +142,14 @@ TEST(RINEXHeader, TypeCountAboveTheTypeLinesPresent) {
 TEST(RINEXHeader, TypeCountAgainstTheNamesOnItsLine) {
     // Seven names on one line: a count above them warns, whether or not it asks for a further line.
     const std::string names = "    C1    P1    P2    L1    L2    S1    S2";
-    const std::string warning = "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES "
-                                "LISTED -> line: 1 ####\n     Continuing RINEXHeader ... \n\n";
-    for (const auto& c : {std::pair<const char*, bool>{"     7", false}, {"     8", true}, {"     9", true},
-                          {"    10", true}, {"     6", false}}) {
+    const std::string warning =
+        "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES "
+        "LISTED -> line: 1 ####\n     Continuing RINEXHeader ... \n\n";
+    for (const auto& c : {std::pair<const char*, bool>{"     7", false},
+                          {"     8", true},
+                          {"     9", true},
+                          {"    10", true},
+                          {"     6", false}}) {
         RINEXHeader h;
         const std::string out = ReadHeaderText(
             HeaderLine(c.first + names, "# / TYPES OF OBSERV") + HeaderLine("", "END OF HEADER"), h);

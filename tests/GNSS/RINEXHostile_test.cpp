@@ -208,23 +208,29 @@ TEST(RINEXHostile, CodeValuesOutOfRangeAreLeftOut) {
     Captured r = ReadFileCaptured(path, [](Store& s) {
         // Records 0 to 3: G01 R02 of the first epoch, then of the second.
         for (const char* col : {"C1", "P1", "P2", "L1"})
-            for (long k = 0; k < 4; ++k) std::printf("%s%ld %.3f %u %u\n", col, k, Obs(s.d, col, k),
-                                                     A::col(s.d, col)(k).GetLli(), A::col(s.d, col)(k).GetSs());
+            for (long k = 0; k < 4; ++k)
+                std::printf("%s%ld %.3f %u %u\n", col, k, Obs(s.d, col, k), A::col(s.d, col)(k).GetLli(),
+                            A::col(s.d, col)(k).GetSs());
     });
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
-              // 99999999999.00 fits the field but is no pseudorange; the bounds themselves are kept.
-              "C10 0.000 0 0\nC11 10000000.000 0 5\nC12 20000000.000 0 0\nC13 20000000.000 0 0\n"
-              // Three digits lost (and its loss-of-lock digit with it), the value that remains, too large.
-              "P10 0.000 0 0\nP11 22371805.329 3 0\nP12 0.000 0 0\nP13 0.000 0 0\n"
-              // Negative; the upper bound; a written 0.000 is missing, not out of range.
-              "P20 0.000 0 0\nP21 100000000.000 0 0\nP22 20000000.000 0 0\nP23 0.000 0 0\n"
-              // Phases keep any value.
-              "L10 -123456789.000 0 7\nL11 110000000.000 0 0\nL12 110000001.000 0 0\nL13 110000001.000 0 0\n");
-    EXPECT_EQ(r.err, Warning("SAT: G01 -> 4 CODE OBSERVATIONS OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING, "
-                             "THE FIRST -> file: " + path + " -> line: 5") +
-                         Warning("SAT: R02 -> 1 CODE OBSERVATION OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING -> file: " +
-                                 path + " -> line: 9"));
+    EXPECT_EQ(
+        r.out,
+        // 99999999999.00 fits the field but is no pseudorange; the bounds themselves are kept.
+        "C10 0.000 0 0\nC11 10000000.000 0 5\nC12 20000000.000 0 0\nC13 20000000.000 0 0\n"
+        // Three digits lost (and its loss-of-lock digit with it), the value that remains, too large.
+        "P10 0.000 0 0\nP11 22371805.329 3 0\nP12 0.000 0 0\nP13 0.000 0 0\n"
+        // Negative; the upper bound; a written 0.000 is missing, not out of range.
+        "P20 0.000 0 0\nP21 100000000.000 0 0\nP22 20000000.000 0 0\nP23 0.000 0 0\n"
+        // Phases keep any value.
+        "L10 -123456789.000 0 7\nL11 110000000.000 0 0\nL12 110000001.000 0 0\nL13 110000001.000 0 0\n");
+    EXPECT_EQ(
+        r.err,
+        Warning("SAT: G01 -> 4 CODE OBSERVATIONS OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING, "
+                "THE FIRST -> file: " +
+                path + " -> line: 5") +
+            Warning(
+                "SAT: R02 -> 1 CODE OBSERVATION OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING -> file: " +
+                path + " -> line: 9"));
 }
 
 TEST(RINEXHostile, FieldThatIsNotAFixedPointNumberEndsTheRun) {
@@ -233,26 +239,30 @@ TEST(RINEXHostile, FieldThatIsNotAFixedPointNumberEndsTheRun) {
     const Captured r = ReadFileCaptured(path);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, Frame("RINEXData",
-                           "OBSERVATION VALUE NOT READABLE: S1 OF G01 IN EPOCH 15  3 15  0  0  0.0000000!", path, 6));
+                           "OBSERVATION VALUE NOT READABLE: S1 OF G01 IN EPOCH 15  3 15  0  0  0.0000000!",
+                           path, 6));
 
     // The same check on every field with a store column; a type without one is read past unread.
     const std::string epoch = EpochLine(15, 3, 15, 0, 0, 0, '0', {"R07"});
-    for (const char* value : {"       9.0e+99", "           nan", "          -inf", "  2.2371805E07", " -  12.000",
-                              "  20000000,000", "      1.2.3   "}) {
+    for (const char* value : {"       9.0e+99", "           nan", "          -inf", "  2.2371805E07",
+                              " -  12.000", "  20000000,000", "      1.2.3   "}) {
         SCOPED_TRACE(value);
         TempDir dir;
-        const std::string file = dir.write("obs.15o", MinimalHeader({"L1", "C1"}) + epoch +
-                                                          ObsLines({Field(1.0e8), std::string(value) + "  "}));
+        const std::string file =
+            dir.write("obs.15o", MinimalHeader({"L1", "C1"}) + epoch +
+                                     ObsLines({Field(1.0e8), std::string(value) + "  "}));
         const Captured c = ReadFileCaptured(file);
         EXPECT_EQ(c.status, 1);
-        EXPECT_EQ(c.out,
-                  Frame("RINEXData", "OBSERVATION VALUE NOT READABLE: C1 OF R07 IN EPOCH 15  3 15  0  0  0.0000000!",
-                        file, 5));
+        EXPECT_EQ(
+            c.out,
+            Frame("RINEXData",
+                  "OBSERVATION VALUE NOT READABLE: C1 OF R07 IN EPOCH 15  3 15  0  0  0.0000000!", file, 5));
     }
     TempDir dir;
     Store s;
-    ReadText(s, dir, MinimalHeader({"L1", "C7", "X9", "C1"}) + epoch +
-                         ObsLines({Field(1.0e8), "       9.0e+99  ", "           nan  ", std::string(16, ' ')}));
+    ReadText(s, dir,
+             MinimalHeader({"L1", "C7", "X9", "C1"}) + epoch +
+                 ObsLines({Field(1.0e8), "       9.0e+99  ", "           nan  ", std::string(16, ' ')}));
     EXPECT_DOUBLE_EQ(Obs(s.d, "L1", 0), 1.0e8);
     EXPECT_TRUE(A::col(s.d, "C1")(0).IsNull());
 }
@@ -260,7 +270,8 @@ TEST(RINEXHostile, FieldThatIsNotAFixedPointNumberEndsTheRun) {
 // epoch_earlier.15o: epochs on lines 4, 6, 8 (one of four months earlier) and 10.
 TEST(RINEXHostile, EpochEarlierThanTheOneBeforeEndsTheRun) {
     const std::string path = kDir + "epoch_earlier.15o";
-    const std::string msg = "EPOCH 14 11 15  0  0 30.0000000 EARLIER THAN THE EPOCH BEFORE IT (15  3 15  0  0 30.0000000)!";
+    const std::string msg =
+        "EPOCH 14 11 15  0  0 30.0000000 EARLIER THAN THE EPOCH BEFORE IT (15  3 15  0  0 30.0000000)!";
     const Captured r = ReadFileCaptured(path);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, Frame("RINEXData", msg, path, 8));
@@ -274,8 +285,8 @@ TEST(RINEXHostile, RepeatedEpochIsLeftOutAndTheFirstCopyStays) {
     const std::string path = kDir + "epoch_repeated.15o";
     Captured r = ReadFileCaptured(path, [](Store& s) {
         // Both passes leave out the same epochs: the store is sized to the epochs kept.
-        std::printf("%lu %lu %ld %ld %ld %g\n", A::nepoch(s.r), A::nobsall(s.r), s.d.GetNEpoch(), s.d.GetNObs(),
-                    A::nComment(s.d), static_cast<double>(s.h.GetInterval()));
+        std::printf("%lu %lu %ld %ld %ld %g\n", A::nepoch(s.r), A::nobsall(s.r), s.d.GetNEpoch(),
+                    s.d.GetNObs(), A::nComment(s.d), static_cast<double>(s.h.GetInterval()));
         for (long e = 0; e < s.d.GetNEpoch(); ++e)
             std::printf("%.1f %d\n", static_cast<double>(A::epoch(s.d)(e).GetSecond()), A::nsat(s.d)(e));
         for (long k = 0; k < s.d.GetNObs(); ++k) std::printf("%d %.3f\n", A::sat(s.d)(k), Obs(s.d, "C1", k));
@@ -284,7 +295,8 @@ TEST(RINEXHostile, RepeatedEpochIsLeftOutAndTheFirstCopyStays) {
     EXPECT_EQ(r.out,
               "3 5 3 5 3 30\n0.0 2\n30.0 1\n60.0 2\n"
               "1 20000000.000\n2 21000000.000\n1 20000030.000\n1 20000060.000\n2 21000060.000\n");
-    const std::string again = "REPEATED EPOCH 15  3 15  0  0 30.0000000 LEFT OUT (THE FIRST COPY IS KEPT)! -> file: " + path;
+    const std::string again =
+        "REPEATED EPOCH 15  3 15  0  0 30.0000000 LEFT OUT (THE FIRST COPY IS KEPT)! -> file: " + path;
     EXPECT_EQ(r.err, Warning(again + " -> line: 9") + Warning(again + " -> line: 15"));
 }
 
@@ -310,7 +322,8 @@ TEST(RINEXHostile, TypeCountOfZeroOrUnreadableBeforeTypeNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         TempDir dir;
-        const std::string file = dir.write("obs.15o", HeaderLine(std::string(c.count) + "    C1    L1", "# / TYPES OF OBSERV") + body);
+        const std::string file = dir.write(
+            "obs.15o", HeaderLine(std::string(c.count) + "    C1    L1", "# / TYPES OF OBSERV") + body);
         r = ReadFileCaptured(file);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, Frame("RINEXHeader", c.error, file, 1));
@@ -321,12 +334,13 @@ TEST(RINEXHostile, TypeCountAboveTheNamesListed) {
     // types_count_above_names.15o: eight types counted, seven named on the one type line; the eighth slot of
     // each record is read past.
     Captured r = ReadFileCaptured(kDir + "types_count_above_names.15o", [](Store& s) {
-        std::printf("%u %ld %.3f %.3f\n", static_cast<unsigned>(s.h.GetNObs()), s.d.GetNObs(), Obs(s.d, "P2", 0),
-                    static_cast<double>(A::scol(s.d, "S2")(0).GetObs()));
+        std::printf("%u %ld %.3f %.3f\n", static_cast<unsigned>(s.h.GetNObs()), s.d.GetNObs(),
+                    Obs(s.d, "P2", 0), static_cast<double>(A::scol(s.d, "S2")(0).GetObs()));
     });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED -> line: 2 ####\n"
+              "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED -> "
+              "line: 2 ####\n"
               "     Continuing RINEXHeader ... \n\n"
               "8 1 20000002.250 30.000\n");
 }

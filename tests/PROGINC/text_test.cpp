@@ -84,17 +84,14 @@ TEST(Numbers, LeadingPrefixRule) {
 }
 
 TEST(Numbers, FixedPointFields) {
-    const struct {
-        std::string text;
-        bool fixed;
-    } cases[] = {
-        {"  23619095.450", true}, {"99999999999.00", true}, {"  -1000000.000", true}, {"+5", true},
-        {"12.", true},  {".5 ", true},  {"", true},  {"              ", true},  // blank: a missing value
-        {"9e99", false}, {"  2.2371805E07", false}, {"           nan", false}, {"  inf", false}, {"-", false},
-        {" . ", false}, {"1 2", false}, {"- 12.0", false}, {"1.2.3", false}, {"--5", false}, {"5-", false},
-        {"1,5", false}, {"\t5", false}, {"0x10", false}, {std::string("12\0", 3), false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsFixedPoint(c.text), c.fixed) << "[" << c.text << "]";
+    // A blank text is a missing value and passes.
+    for (const std::string t :
+         {"  23619095.450", "99999999999.00", "  -1000000.000", "+5", "12.", ".5 ", "", "    "})
+        EXPECT_TRUE(IsFixedPoint(t)) << "[" << t << "]";
+    for (const std::string t : {"9e99", "  2.2371805E07", "           nan", "  inf", "-", " . ", "1 2",
+                                "- 12.0", "1.2.3", "--5", "5-", "1,5", "\t5", "0x10"})
+        EXPECT_FALSE(IsFixedPoint(t)) << "[" << t << "]";
+    EXPECT_FALSE(IsFixedPoint(std::string("12\0", 3)));
     // Only `len` characters count: the exponent after them is not seen.
     EXPECT_TRUE(IsFixedPoint("  12.500e3", 7));
 }
