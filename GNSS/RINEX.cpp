@@ -43,15 +43,21 @@ void RINEX::CountRec() {
     long skipped = 0;
     ObsLineReader rd(in, rinexfile, types.nlines);
     ObsEpoch e;
+    EpochSequence order;
     std::string line, other;
     while (NextEpochLine(rd, line, skipped, nobs)) {
-        if (nepoch == 0 && line.size() > 69) IsTimeCorr = true;
-        ++nepoch;
+        const bool first = nepoch == 0;
         ReadEpochHead(rd, line, e, other);
-        nobsall += e.n;
+        // A repeated epoch gets no room in the store; an epoch out of order is counted, the second pass
+        // ends the run on it once its date has passed the calendar test.
+        if (order.Place(e) != EpochSequence::Repeated) {
+            order.Keep(e);
+            if (first && line.size() > 69) IsTimeCorr = true;
+            ++nepoch;
+            nobsall += e.n;
+        }
         // The lines of an epoch that the file ends in read as blank lines.
-        for (long c = e.n * nlines; c > 0; --c)
-            if (!ReadObsLine(rd, other, e)) break;
+        SkipRecords(rd, other, e, nlines);
     }
 }
 

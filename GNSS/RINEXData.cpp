@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "GNSS/RINEXf.h"
+#include "GNSS/SatSystem.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/ProgramError.h"
 #include "PROGINC/cstringf.h"
 #include "matrix/UniqList.h"
 
@@ -30,7 +33,33 @@ struct SlotTarget {
     matrix<gnssobs>* obs = nullptr;         // value with loss-of-lock and signal-strength digits
     matrix<gnssobsshort>* shrt = nullptr;   // value only (first 14 characters)
     bool wholeField = false;                // value only, from all 16 characters (S5)
+    bool code = false;                      // a pseudorange, held to the range of one
 };
+
+// A pseudorange of a receiver on the ground lies between 1e7 and 1e8 m: the satellites of GPS and GLONASS
+// are 19100 to 25800 km away, those of Galileo and BeiDou up to 41000 km, and receiver clock offsets of
+// a millisecond (300 km) and far more still fit. A value outside is no pseudorange (a field with lost
+// digits, a placeholder); it is left out as missing.
+constexpr long double kCodeMin = 1e7L;  // m
+constexpr long double kCodeMax = 1e8L;  // m
+
+// The code types with a store column: C1, P1, P2, C2, C5.
+bool IsCodeType(unsigned short code) {
+    return code == 0 || code == 1 || code == 2 || code == 5 || code == 10;
+}
+
+// Code values of one satellite left out, for its warning.
+struct LeftOutCodes {
+    long count = 0;
+    std::string name;             // the satellite as the file names it
+    unsigned long firstLine = 0;  // line of the first one
+};
+
+// The satellite of a record as the messages name it: its number's name, or the field as written when the
+// field names no known system.
+std::string SatName(short s, const char* field) {
+    return s < SatNumberUnknown ? SatelliteName(s) : std::string(field, 3);
+}
 
 // True when the satellite list holds a number in [lo, hi] and more than a tenth of the records
 // have such a number.
@@ -127,6 +156,7 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     for (unsigned short j = 0; j < nobs; ++j) {
         rd.ObsColumn(hd.obs(j), slot[j].obs, slot[j].shrt);
         slot[j].wholeField = hd.obs(j) == 13;  // S5 is read from its whole field
+        slot[j].code = IsCodeType(hd.obs(j));
     }
 
     // Smallest spacing of two epochs of one day (s); -1 while there is none.
@@ -138,13 +168,30 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     ObsLineReader lines(in, hd.source, hd.nlines);
     ObsEpoch e;
     e.sats.reserve(36 * 4);
+    EpochSequence order;
+    std::map<short, LeftOutCodes> leftOut;  // code values out of range, by satellite number
     long ie = 0, k = 0;
     while (NextEpochLine(lines, line, rd.nComment, nobs)) {
-        if (ie >= rd.nepochall) rd.RINEXDataError(kInconsistent);
+        const unsigned long epochLine = lines.Line();
         ReadEpochHead(lines, line, e, other);
         const unsigned short n = e.n;
         ymdhms t;
         t.Set(e.yr, e.mon, e.day, e.hh, e.mm, e.sec);
+        // Epochs as written, before any receiver clock correction. A repeated epoch is left out (the first
+        // copy stays); one earlier than the epoch before it would put records of another time (often of
+        // another file) among those of this one.
+        const EpochSequence::Order place = order.Place(e);
+        if (place == EpochSequence::Earlier)
+            lines.Error("EPOCH " + e.name + " EARLIER THAN THE EPOCH BEFORE IT (" + order.Last().name + ")!",
+                        epochLine);
+        if (place == EpochSequence::Repeated) {
+            ProgramWarning("Tarvo", "REPEATED EPOCH " + e.name + " LEFT OUT (THE FIRST COPY IS KEPT)!" +
+                                        lines.Place(epochLine));
+            SkipRecords(lines, other, e, nlines);
+            continue;
+        }
+        order.Keep(e);
+        if (ie >= rd.nepochall) rd.RINEXDataError(kInconsistent);
         rd.epoch(ie) = ymdhms2mjd(t);
         rd.nsat(ie) = static_cast<short>(n);
         rd.flag(ie) = line[28];
@@ -153,8 +200,7 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
 
         // Interval: the smallest spacing of the seconds of day (across midnight the pair counts
         // as 86400 s less the spacing and leaves the interval as it is). Spacings below 1 ms
-        // (repeated epochs) and a header interval of 0 or less, which counts as unset, never
-        // narrow it to nothing.
+        // and a header interval of 0 or less, which counts as unset, never narrow it to nothing.
         if (ie > 0) {
             const float dt = static_cast<float>(std::fabs(rd.epoch(ie).GetSecond() - rd.epoch(ie - 1).GetSecond()));
             if (dt >= 0.001f && (hd.GetInterval() <= 0 || dt < hd.GetInterval())) hd.SetInterval(dt);
@@ -168,10 +214,12 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
         // The lines of an epoch that the file ends in read as blank lines: those values stay missing.
         bool ended = false;
         for (unsigned short i = 0; i < n; ++i, ++k) {
-            const short s = SatNumber(e.sats.data() + 3 * static_cast<std::size_t>(i));
+            const char* satField = e.sats.data() + 3 * static_cast<std::size_t>(i);
+            const short s = SatNumber(satField);
             rd.sat(k) = s;
             if (s < SatNumberUnknown) present(s) = static_cast<unsigned short>(s);
             if (ended) continue;
+            const unsigned long firstLine = lines.Line() + 1;  // of the record
             record.clear();
             for (long l = 0; l < nlines && !ended; ++l) {
                 ended = !ReadObsLine(lines, line, e);
@@ -182,12 +230,31 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
             const char* field = record.data();
             for (unsigned short j = 0; j < nobs; ++j, field += 16) {
                 const SlotTarget& to = slot[j];
-                if (to.obs)
-                    (*to.obs)(k) >> field;
-                else if (to.wholeField)
+                if (!to.obs && !to.shrt) continue;  // a type without a column is read past
+                const unsigned long fieldLine = firstLine + j / 5;
+                if (!IsFixedPoint(field, 14)) {
+                    char type[3] = "??";
+                    hd.GetObsString(hd.obs(j), type);
+                    lines.Error(std::string("OBSERVATION VALUE NOT READABLE: ") + type + " OF " +
+                                    SatName(s, satField) + " IN EPOCH " + e.name + "!",
+                                fieldLine);
+                }
+                if (to.obs) {
+                    gnssobs& o = (*to.obs)(k);
+                    o >> field;
+                    if (to.code && !o.IsNull() && (o.GetObs() < kCodeMin || o.GetObs() > kCodeMax)) {
+                        o = 0.0L;
+                        LeftOutCodes& c = leftOut[s];
+                        if (c.count++ == 0) {
+                            c.name = SatName(s, satField);
+                            c.firstLine = fieldLine;
+                        }
+                    }
+                } else if (to.wholeField) {
                     (*to.shrt)(k) = FieldReal(field, 16);
-                else if (to.shrt)
+                } else {
                     (*to.shrt)(k) >> field;
+                }
             }
         }
     }
@@ -196,6 +263,12 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     // INTERVAL record) would cut every L4 arc at each epoch: the data's own smallest spacing holds then.
     if (minSpacing > 0 && hd.GetInterval() > 0 && hd.GetInterval() + kArcGapMargin < minSpacing)
         hd.SetInterval(minSpacing);
+    // One warning per satellite, naming the line of its first value left out.
+    for (const auto& [sat, c] : leftOut)
+        ProgramWarning("Tarvo", "SAT: " + c.name + " -> " + std::to_string(c.count) +
+                                    (c.count == 1 ? " CODE OBSERVATION" : " CODE OBSERVATIONS") +
+                                    " OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING" +
+                                    (c.count == 1 ? "" : ", THE FIRST") + lines.Place(c.firstLine));
 
     const matrix<unsigned short> seen = UniqList(present);
     rd.satList.Resize(seen.NRow() - 1);

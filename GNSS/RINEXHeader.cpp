@@ -29,6 +29,14 @@ long double Real(const std::string& line, long pos, long len) { return ToLongDou
 
 int Int(const std::string& line, long pos, long len) { return ToInt(substr(line, pos, len)); }
 
+// Slots of six characters of the joined type text that hold anything but blanks.
+long NamedSlots(const std::string& types) {
+    long n = 0;
+    for (std::size_t at = 0; at < types.size(); at += 6)
+        if (!trim(types.substr(at, 6)).empty()) ++n;
+    return n;
+}
+
 mjd ParseEpoch(const std::string& line, std::string& ts) {
     ymdhms t;
     t.Set(static_cast<unsigned short>(Int(line, 0, 6)), static_cast<unsigned short>(Int(line, 6, 6)),
@@ -137,16 +145,23 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
             repeated(neuread, "ANTENNA: DELTA H/E/N");
             ParseDp(line);
         } else if (Has(line, kTypesLabel)) {
-            const bool countBlank = trim(substr(line, 0, 6)).empty();
+            const std::string countText = Text(line, 0, 6);
             // A type line with a blank count beyond the continuation lines the count asked for.
-            if (countBlank && typesRead) continue;
+            if (countText.empty() && typesRead) continue;
             repeated(typesRead && CharAt(line, 5) != ' ', kTypesLabel);
-            const long count = Int(line, 0, 6);
             const unsigned long countLine = nlines;
-            if (count < 0 || count > 65535) RINEXHeaderError("NUMBER OF OBSERVATION TYPES OUT OF RANGE!", countLine);
             std::string types;
             AppendColumn(types, line, 6, 54);
-            long lines = 1;
+            // The count lays out every observation line of the data section: one that is not a whole number
+            // can not do that, and a count of 0 (or none) before type names would read every value as absent.
+            if (!countText.empty() && (!IsFixedPoint(countText) || countText.find('.') != std::string::npos))
+                RINEXHeaderError("NUMBER OF OBSERVATION TYPES NOT READABLE!", countLine);
+            const long count = Int(line, 0, 6);
+            if (count < 0 || count > 65535)
+                RINEXHeaderError("NUMBER OF OBSERVATION TYPES OUT OF RANGE!", countLine);
+            if (count == 0 && !trim(types).empty())
+                RINEXHeaderError("NUMBER OF OBSERVATION TYPES 0 OR BLANK BEFORE THE TYPES LISTED!",
+                                 countLine);
             // Continuation lines carry the label too; a line without it is a record of its own.
             for (long c = (count + 8) / 9 - 1; c > 0; --c) {
                 if (!ReadLine(in, next)) break;
@@ -156,11 +171,10 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
                     break;
                 }
                 AppendColumn(types, next, 6, 54);
-                ++lines;
             }
             // The observation lines of the data section are laid out by the count, so the count holds
             // also when type lines are missing; the slots they would have named are read past.
-            if (count > 9 * lines && warn)
+            if (count > NamedSlots(types) && warn)
                 RINEXHeaderWarning("NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED", countLine);
             nobs = static_cast<unsigned short>(count);
             if (types.size() < 6 * static_cast<std::size_t>(nobs)) types.resize(6 * static_cast<std::size_t>(nobs), ' ');

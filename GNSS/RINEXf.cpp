@@ -71,6 +71,18 @@ std::string EpochName(const std::string& line) { return trim(Column(line, 1, 25)
     rd.Error(std::string(what) + " " + epoch + "!");
 }
 
+// Seconds of the epoch since 1970-01-01 00:00, from its fields as read. The fields are not tested here (the
+// calendar test comes later in the second pass and may allow hours past 23), so a day count that holds for
+// any field values is used: the Gregorian day count with March as the first month of the year.
+long double EpochSeconds(const ObsEpoch& e) {
+    const long m = e.mon;
+    const long y = static_cast<long>(e.yr) - (m <= 2 ? 1 : 0);
+    const long era = y / 400, yoe = y - 400 * era;                         // years from 1980 on: y >= 0
+    const long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + e.day - 1;  // day of the March-based year
+    const long days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+    return static_cast<long double>(days * 86400L + 3600L * e.hh + 60L * e.mm) + e.sec;
+}
+
 }  // namespace
 
 bool IsFirstObsLine(const char* niz) {
@@ -141,7 +153,11 @@ bool ObsLineReader::Read(std::string& line) {
 }
 
 void ObsLineReader::Error(const std::string& what) const {
-    ClassError("####", "RINEXData", what + FilePlace(file_, line_), "RINEXData");
+    Error(what, line_);
+}
+
+void ObsLineReader::Error(const std::string& what, unsigned long line) const {
+    ClassError("####", "RINEXData", what + FilePlace(file_, line), "RINEXData");
 }
 
 void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std::string& scratch) {
@@ -176,6 +192,17 @@ bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e) {
     if (IsFirstObsLine(line) || (IsEventLine(line, nlines) && HasDate(line)))
         EpochError(rd, "NEXT EPOCH LINE READ AS OBSERVATIONS OF EPOCH", e.name);
     return true;
+}
+
+bool SkipRecords(ObsLineReader& rd, std::string& line, const ObsEpoch& e, long nlines) {
+    for (long c = e.n * nlines; c > 0; --c)
+        if (!ReadObsLine(rd, line, e)) return false;
+    return true;
+}
+
+int CompareEpochs(const ObsEpoch& a, const ObsEpoch& b) {
+    const long double ta = EpochSeconds(a), tb = EpochSeconds(b);
+    return ta < tb ? -1 : ta > tb ? 1 : 0;
 }
 
 bool NextEpochLine(ObsLineReader& rd, std::string& line, long& skipped, unsigned short nobs) {

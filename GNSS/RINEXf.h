@@ -49,8 +49,12 @@ public:
     // Next line; false at the end of the file.
     bool Read(std::string& line);
     unsigned long Line() const { return line_; }
-    // Ends the run with the store's error frame, the message followed by the file and the last line read.
+    // Ends the run with the store's error frame, the message followed by the file and the last line read
+    // (or the given line).
     [[noreturn]] void Error(const std::string& what) const;
+    [[noreturn]] void Error(const std::string& what, unsigned long line) const;
+    // " -> file: <path> -> line: <n>" of the given line.
+    std::string Place(unsigned long line) const { return FilePlace(file_, line); }
 
 private:
     std::istream& in_;
@@ -78,6 +82,37 @@ void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std:
 // event record with a date) ends the run with the store's frame naming the epoch: the epoch's satellite
 // count is larger than its records.
 bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e);
+
+// Reads the observation lines of the `e.n` records of epoch `e`, `nlines` lines each, as ReadObsLine does,
+// and passes them by; false when the file ends among them.
+bool SkipRecords(ObsLineReader& rd, std::string& line, const ObsEpoch& e, long nlines);
+
+// Order of two epochs by the date and time of their epoch lines as read (before any receiver clock
+// correction): negative when `a` is earlier than `b`, 0 when they are the same, positive when later.
+int CompareEpochs(const ObsEpoch& a, const ObsEpoch& b);
+
+// The epoch lines of one reading pass in file order. Both passes leave out the same epochs: an epoch the same
+// as the one kept before it is a repeated copy (receivers and spliced files write them; the first copy is
+// kept), and an epoch earlier than it is out of order.
+class EpochSequence {
+public:
+    enum Order { First, Later, Repeated, Earlier };
+    // Place of `e` after the epoch kept last (First when none is).
+    Order Place(const ObsEpoch& e) const {
+        if (!kept_) return First;
+        const int c = CompareEpochs(e, last_);
+        return c > 0 ? Later : c == 0 ? Repeated : Earlier;
+    }
+    void Keep(const ObsEpoch& e) {
+        last_ = e;
+        kept_ = true;
+    }
+    const ObsEpoch& Last() const { return last_; }
+
+private:
+    ObsEpoch last_;
+    bool kept_ = false;
+};
 
 // Reads data-section lines up to the next epoch line (left in `line`) and returns true, or false at
 // the end of the stream. Lines that are not epoch lines, event records (flags 2 to 5) with their

@@ -120,3 +120,25 @@ int ToInt(const std::string& s) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsFixedPoint(const char* s, std::size_t len) {
+    std::size_t i = 0;
+    while (i < len && s[i] == ' ') ++i;
+    if (i == len) return true;
+    if (s[i] == '+' || s[i] == '-') ++i;
+    bool digit = false, point = false;
+    for (; i < len && s[i] != ' '; ++i) {
+        if (IsDigit(s[i]))
+            digit = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    while (i < len && s[i] == ' ') ++i;
+    return digit && i == len;
+}
+
+bool IsFixedPoint(const std::string& s) {
+    return IsFixedPoint(s.data(), s.size());
+}

@@ -27,6 +27,13 @@ std::string trim(const std::string& s);
 // A decimal digit '0' to '9' (in the "C" locale).
 bool IsDigit(char c);
 
+// A fixed-point number as the Fortran F fields of the RINEX files write it: blanks, an optional sign,
+// digits with at most one decimal point (at least one digit), blanks. A text of blanks only counts too
+// (it is a missing value). An exponent, "nan", "inf", a blank inside the number or any other character
+// does not. `len` characters from `s` are tested (a NUL among them is no blank).
+bool IsFixedPoint(const char* s, std::size_t len);
+bool IsFixedPoint(const std::string& s);
+
 // Next line without its trailing '\r'; false at end of file. Lines of any length.
 bool ReadLine(std::istream& in, std::string& line);
 

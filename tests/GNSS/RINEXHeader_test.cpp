@@ -139,6 +139,28 @@ TEST(RINEXHeader, TypeCountAboveTheTypeLinesPresent) {
     EXPECT_FALSE(A::iC1(h));
 }
 
+TEST(RINEXHeader, TypeCountAgainstTheNamesOnItsLine) {
+    // Seven names on one line: a count above them warns, whether or not it asks for a further line.
+    const std::string names = "    C1    P1    P2    L1    L2    S1    S2";
+    const std::string warning =
+        "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES "
+        "LISTED -> line: 1 ####\n     Continuing RINEXHeader ... \n\n";
+    for (const auto& c : {std::pair<const char*, bool>{"     7", false},
+                          {"     8", true},
+                          {"     9", true},
+                          {"    10", true},
+                          {"     6", false}}) {
+        RINEXHeader h;
+        const std::string out = ReadHeaderText(
+            HeaderLine(c.first + names, "# / TYPES OF OBSERV") + HeaderLine("", "END OF HEADER"), h);
+        EXPECT_EQ(out, c.second ? warning : "") << c.first;
+        EXPECT_EQ(h.GetNObs(), std::atoi(c.first));
+    }
+    // A blank slot among the names is no name.
+    RINEXHeader h;
+    EXPECT_EQ(ReadHeaderText(HeaderLine("     3    C1          L1", "# / TYPES OF OBSERV"), h), warning);
+}
+
 TEST(RINEXHeader, SecondTypeRecordReplacesTheFirstWithItsFlags) {
     RINEXHeader h;
     const std::string text = MinimalHeader({"C1", "P1", "L1"}, TypesLines({"L2", "P2"}));

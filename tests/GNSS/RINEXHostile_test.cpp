@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "GNSS/RINEX.h"
@@ -38,11 +39,13 @@ std::string Frame(const std::string& cls, const std::string& msg, const std::str
            " ####\n     Exiting " + cls + " ... \n";
 }
 
-Captured ReadFileCaptured(const std::string& path) {
+// Reads the file in a child, then lets `print` write what the test compares.
+Captured ReadFileCaptured(const std::string& path, const std::function<void(Store&)>& print = nullptr) {
     return RunCaptured([&] {
         Store s;
         s.r.SetFile(path);
         s.r.ReadFile();
+        if (print) print(s);
     });
 }
 
@@ -180,10 +183,7 @@ TEST(RINEXHostile, NumbersOutOfTheirFields) {
 TEST(RINEXHostile, TypeCountAboveTheTypeLines) {
     // Twelve types counted, the second type line missing: the records are laid out by the count (three
     // lines a satellite), the three slots without a name are read past, and one warning says so.
-    Captured r = RunCaptured([] {
-        Store s;
-        s.r.SetFile(kDir + "types_line_missing.15o");
-        s.r.ReadFile();
+    Captured r = ReadFileCaptured(kDir + "types_line_missing.15o", [](Store& s) {
         std::printf("%u %ld %ld %.3f %.3f %.3f\n", static_cast<unsigned>(s.h.GetNObs()), s.d.GetNEpoch(),
                     s.d.GetNObs(), Obs(s.d, "C1", 1), Obs(s.d, "P2", 2), static_cast<double>(A::scol(s.d, "D2")(2).GetObs()));
     });
@@ -192,6 +192,157 @@ TEST(RINEXHostile, TypeCountAboveTheTypeLines) {
               "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED -> line: 2 ####\n"
               "     Continuing RINEXHeader ... \n\n"
               "12 2 3 20000001.000 20000004.250 2.500\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Warning(const std::string& msg) {
+    return "\n#### Tarvo: Warning -> " + msg + " ####\n     Continuing Tarvo ... \n\n";
+}
+
+// code_out_of_range.15o: C1 P1 P2 L1 L2, epochs on lines 4 and 7, records G01 R02 on lines 5, 6 and 8, 9.
+TEST(RINEXHostile, CodeValuesOutOfRangeAreLeftOut) {
+    const std::string path = kDir + "code_out_of_range.15o";
+    Captured r = ReadFileCaptured(path, [](Store& s) {
+        // Records 0 to 3: G01 R02 of the first epoch, then of the second.
+        for (const char* col : {"C1", "P1", "P2", "L1"})
+            for (long k = 0; k < 4; ++k)
+                std::printf("%s%ld %.3f %u %u\n", col, k, Obs(s.d, col, k), A::col(s.d, col)(k).GetLli(),
+                            A::col(s.d, col)(k).GetSs());
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.out,
+        // 99999999999.00 fits the field but is no pseudorange; the bounds themselves are kept.
+        "C10 0.000 0 0\nC11 10000000.000 0 5\nC12 20000000.000 0 0\nC13 20000000.000 0 0\n"
+        // Three digits lost (and its loss-of-lock digit with it), the value that remains, too large.
+        "P10 0.000 0 0\nP11 22371805.329 3 0\nP12 0.000 0 0\nP13 0.000 0 0\n"
+        // Negative; the upper bound; a written 0.000 is missing, not out of range.
+        "P20 0.000 0 0\nP21 100000000.000 0 0\nP22 20000000.000 0 0\nP23 0.000 0 0\n"
+        // Phases keep any value.
+        "L10 -123456789.000 0 7\nL11 110000000.000 0 0\nL12 110000001.000 0 0\nL13 110000001.000 0 0\n");
+    EXPECT_EQ(
+        r.err,
+        Warning("SAT: G01 -> 4 CODE OBSERVATIONS OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING, "
+                "THE FIRST -> file: " +
+                path + " -> line: 5") +
+            Warning(
+                "SAT: R02 -> 1 CODE OBSERVATION OUT OF RANGE (1E7 TO 1E8 M) LEFT OUT AS MISSING -> file: " +
+                path + " -> line: 9"));
+}
+
+TEST(RINEXHostile, FieldThatIsNotAFixedPointNumberEndsTheRun) {
+    // obs_value_exponent.15o: seven types, S1 of G01 on the record's second line (line 6) holds 4.5e+1.
+    const std::string path = kDir + "obs_value_exponent.15o";
+    const Captured r = ReadFileCaptured(path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, Frame("RINEXData",
+                           "OBSERVATION VALUE NOT READABLE: S1 OF G01 IN EPOCH 15  3 15  0  0  0.0000000!",
+                           path, 6));
+
+    // The same check on every field with a store column; a type without one is read past unread.
+    const std::string epoch = EpochLine(15, 3, 15, 0, 0, 0, '0', {"R07"});
+    for (const char* value : {"       9.0e+99", "           nan", "          -inf", "  2.2371805E07",
+                              " -  12.000", "  20000000,000", "      1.2.3   "}) {
+        SCOPED_TRACE(value);
+        TempDir dir;
+        const std::string file =
+            dir.write("obs.15o", MinimalHeader({"L1", "C1"}) + epoch +
+                                     ObsLines({Field(1.0e8), std::string(value) + "  "}));
+        const Captured c = ReadFileCaptured(file);
+        EXPECT_EQ(c.status, 1);
+        EXPECT_EQ(
+            c.out,
+            Frame("RINEXData",
+                  "OBSERVATION VALUE NOT READABLE: C1 OF R07 IN EPOCH 15  3 15  0  0  0.0000000!", file, 5));
+    }
+    TempDir dir;
+    Store s;
+    ReadText(s, dir,
+             MinimalHeader({"L1", "C7", "X9", "C1"}) + epoch +
+                 ObsLines({Field(1.0e8), "       9.0e+99  ", "           nan  ", std::string(16, ' ')}));
+    EXPECT_DOUBLE_EQ(Obs(s.d, "L1", 0), 1.0e8);
+    EXPECT_TRUE(A::col(s.d, "C1")(0).IsNull());
+}
+
+// epoch_earlier.15o: epochs on lines 4, 6, 8 (one of four months earlier) and 10.
+TEST(RINEXHostile, EpochEarlierThanTheOneBeforeEndsTheRun) {
+    const std::string path = kDir + "epoch_earlier.15o";
+    const std::string msg =
+        "EPOCH 14 11 15  0  0 30.0000000 EARLIER THAN THE EPOCH BEFORE IT (15  3 15  0  0 30.0000000)!";
+    const Captured r = ReadFileCaptured(path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, Frame("RINEXData", msg, path, 8));
+    EXPECT_EQ(SecondPassCaptured(ReadWhole(path)).out, Frame("RINEXData", msg, "", 8));
+}
+
+// epoch_repeated.15o: 00:00:00 (G01 G02, line 4), 00:00:30 (G01, line 7), 00:00:30 again (G01 G02, line 9),
+// an event record of one comment line, an external event dated 00:00:00, 00:00:30 a third time (G02, line 15)
+// and 00:01:00 (G01 G02, line 17).
+TEST(RINEXHostile, RepeatedEpochIsLeftOutAndTheFirstCopyStays) {
+    const std::string path = kDir + "epoch_repeated.15o";
+    Captured r = ReadFileCaptured(path, [](Store& s) {
+        // Both passes leave out the same epochs: the store is sized to the epochs kept.
+        std::printf("%lu %lu %ld %ld %ld %g\n", A::nepoch(s.r), A::nobsall(s.r), s.d.GetNEpoch(),
+                    s.d.GetNObs(), A::nComment(s.d), static_cast<double>(s.h.GetInterval()));
+        for (long e = 0; e < s.d.GetNEpoch(); ++e)
+            std::printf("%.1f %d\n", static_cast<double>(A::epoch(s.d)(e).GetSecond()), A::nsat(s.d)(e));
+        for (long k = 0; k < s.d.GetNObs(); ++k) std::printf("%d %.3f\n", A::sat(s.d)(k), Obs(s.d, "C1", k));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "3 5 3 5 3 30\n0.0 2\n30.0 1\n60.0 2\n"
+              "1 20000000.000\n2 21000000.000\n1 20000030.000\n1 20000060.000\n2 21000060.000\n");
+    const std::string again =
+        "REPEATED EPOCH 15  3 15  0  0 30.0000000 LEFT OUT (THE FIRST COPY IS KEPT)! -> file: " + path;
+    EXPECT_EQ(r.err, Warning(again + " -> line: 9") + Warning(again + " -> line: 15"));
+}
+
+TEST(RINEXHostile, TypeCountOfZeroOrUnreadableBeforeTypeNames) {
+    const std::string path = kDir + "types_count_zero.15o";
+    Captured r = ReadFileCaptured(path);
+    EXPECT_EQ(r.status, 1);
+    const std::string zero = "NUMBER OF OBSERVATION TYPES 0 OR BLANK BEFORE THE TYPES LISTED!";
+    EXPECT_EQ(r.out, Frame("RINEXHeader", zero, path, 2));
+    const std::string body = HeaderLine("", "END OF HEADER") + EpochLine(15, 3, 15, 0, 0, 0, '0', {"G01"}) +
+                             ObsLines({Field(2.0e7), Field(1.0e8)});
+    const struct {
+        const char* count;
+        const std::string error;
+    } cases[] = {
+        {"      ", zero},
+        {"    00", zero},
+        {"   nan", "NUMBER OF OBSERVATION TYPES NOT READABLE!"},
+        {"   2.0", "NUMBER OF OBSERVATION TYPES NOT READABLE!"},
+        {"    2x", "NUMBER OF OBSERVATION TYPES NOT READABLE!"},
+        {"  2e0 ", "NUMBER OF OBSERVATION TYPES NOT READABLE!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        TempDir dir;
+        const std::string file = dir.write(
+            "obs.15o", HeaderLine(std::string(c.count) + "    C1    L1", "# / TYPES OF OBSERV") + body);
+        r = ReadFileCaptured(file);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, Frame("RINEXHeader", c.error, file, 1));
+    }
+}
+
+TEST(RINEXHostile, TypeCountAboveTheNamesListed) {
+    // types_count_above_names.15o: eight types counted, seven named on the one type line; the eighth slot of
+    // each record is read past.
+    Captured r = ReadFileCaptured(kDir + "types_count_above_names.15o", [](Store& s) {
+        std::printf("%u %ld %.3f %.3f\n", static_cast<unsigned>(s.h.GetNObs()), s.d.GetNObs(),
+                    Obs(s.d, "P2", 0), static_cast<double>(A::scol(s.d, "S2")(0).GetObs()));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "\n#### RINEXHeader: Warning -> NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED -> "
+              "line: 2 ####\n"
+              "     Continuing RINEXHeader ... \n\n"
+              "8 1 20000002.250 30.000\n");
 }
 
 }  // namespace

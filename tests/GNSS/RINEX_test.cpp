@@ -33,7 +33,7 @@ TEST(RINEX, ReadsEpochsRecordsAndValues) {
     std::string text = MinimalHeader(types, HeaderLine("  2015     3    15     0     0    0.0000000", "TIME OF FIRST OBS"));
     text += EpochLine(15, 3, 15, 0, 0, 0, '0', {"G05", "R07", "E11"}, "    0.000123");
     text += ObsLines({Field(21000000.125), Field(110000000.5, 1, 7), Field(85000000.25), Field(21000005.5),
-                      Field(45.25), "       37.5  1 2", Field(12.0)});
+                      Field(45.25), "        37.50012", Field(12.0)});
     text += ObsLines({Field(22000000.0), Field(0), Field(0), Field(0), Field(0), Field(0), Field(0)});
     text += ObsLines({Field(23000000.0), Field(1.0), Field(2.0), Field(3.0), Field(4.0), Field(5.0), Field(6.0)});
     text += HeaderLine("A COMMENT BETWEEN EPOCHS", "COMMENT");
@@ -62,7 +62,7 @@ TEST(RINEX, ReadsEpochsRecordsAndValues) {
     EXPECT_DOUBLE_EQ(Obs(s.d, "P2", 3), 0.0);
     EXPECT_DOUBLE_EQ(static_cast<double>(A::scol(s.d, "S1")(0).GetObs()), 45.25);
     // S5 takes the whole 16-character field, flags included.
-    EXPECT_DOUBLE_EQ(static_cast<double>(A::scol(s.d, "S5")(0).GetObs()), 37.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(A::scol(s.d, "S5")(0).GetObs()), 37.50012);
     EXPECT_DOUBLE_EQ(static_cast<double>(A::scol(s.d, "S5")(2).GetObs()), 5.0);
     EXPECT_DOUBLE_EQ(Obs(s.d, "L2", 3), 2.5);
     EXPECT_EQ(A::col(s.d, "C2").NRow(), 0);  // not in the file: no column

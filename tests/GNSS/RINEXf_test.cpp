@@ -25,6 +25,40 @@ TEST(RINEXf, EpochLineTest) {
     EXPECT_FALSE(IsFirstObsLine("> 2010 03 05 00 00 30.0000000  0  2      "));  // RINEX 3 epoch
 }
 
+TEST(RINEXf, EpochOrder) {
+    // Epochs as their lines give them, in time order: the calendar test allows hours past 23.
+    auto epoch = [](const char* line) {
+        ObsEpoch e;
+        ParseFirstObsLine(line, e.yr, e.mon, e.day, e.hh, e.mm, e.sec, e.n);
+        return e;
+    };
+    const struct {
+        const char *a, *b;
+        int order;  // of a against b
+    } cases[] = {
+        {" 15  3 15  0  0 30.0000000", " 15  3 15  0  0 30.0000000", 0},
+        {" 15  3 15  0  0 30.0000001", " 15  3 15  0  0 30.0000000", 1},
+        {" 15  3 15  0  1  0.0000000", " 15  3 15  0  0 59.9999999", 1},
+        {" 14 11 15  0  0 30.0000000", " 15  3 15  0  0 30.0000000", -1},
+        {" 15  3  1  0  0  0.0000000", " 15  2 28 23 59 30.0000000", 1},
+        {" 16  3  1  0  0  0.0000000", " 16  2 29 23 59 30.0000000", 1},
+        {" 15  3 15 24  0  0.0000000", " 15  3 16  0  0  0.0000000", 0},
+        {" 15  3 15 30  0  0.0000000", " 15  3 16  1  0  0.0000000", 1},
+        {" 79  1  1  0  0  0.0000000", " 80 12 31  0  0  0.0000000", 1},  // 2079 and 1980
+        {" 99 12 31 23 59 30.0000000", " 00  1  1  0  0  0.0000000", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompareEpochs(epoch(c.a), epoch(c.b)), c.order) << c.a << " against " << c.b;
+        EXPECT_EQ(CompareEpochs(epoch(c.b), epoch(c.a)), -c.order) << c.b << " against " << c.a;
+    }
+    EpochSequence seq;
+    EXPECT_EQ(seq.Place(epoch(cases[0].a)), EpochSequence::First);
+    seq.Keep(epoch(cases[0].a));
+    EXPECT_EQ(seq.Place(epoch(cases[0].b)), EpochSequence::Repeated);
+    EXPECT_EQ(seq.Place(epoch(cases[1].a)), EpochSequence::Later);
+    EXPECT_EQ(seq.Place(epoch(cases[3].a)), EpochSequence::Earlier);
+}
+
 TEST(RINEXf, EpochLineFields) {
     struct Case {
         const char* line;

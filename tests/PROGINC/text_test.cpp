@@ -83,6 +83,19 @@ TEST(Numbers, LeadingPrefixRule) {
     EXPECT_EQ(ToInt("-7"), -7);
 }
 
+TEST(Numbers, FixedPointFields) {
+    // A blank text is a missing value and passes.
+    for (const std::string t :
+         {"  23619095.450", "99999999999.00", "  -1000000.000", "+5", "12.", ".5 ", "", "    "})
+        EXPECT_TRUE(IsFixedPoint(t)) << "[" << t << "]";
+    for (const std::string t : {"9e99", "  2.2371805E07", "           nan", "  inf", "-", " . ", "1 2",
+                                "- 12.0", "1.2.3", "--5", "5-", "1,5", "\t5", "0x10"})
+        EXPECT_FALSE(IsFixedPoint(t)) << "[" << t << "]";
+    EXPECT_FALSE(IsFixedPoint(std::string("12\0", 3)));
+    // Only `len` characters count: the exponent after them is not seen.
+    EXPECT_TRUE(IsFixedPoint("  12.500e3", 7));
+}
+
 TEST(Index, LastAndFill) {
     char s[] = "a\\b\\c";
     EXPECT_EQ(indexLast(s, '\\'), 3);
