@@ -5,7 +5,7 @@ FUZZBUILD ?= build-fuzz
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES  := g++ cmake make libgtest-dev googletest
 
-.PHONY: all deps build test asan-test demo bench fuzz clean
+.PHONY: all deps build test asan-test demo plots bench fuzz clean
 
 all: build
 
@@ -44,6 +44,16 @@ demo: build
 	cp -R sample/. "$(DEMODIR)"/ && cd "$(DEMODIR)" && \
 	"$$exe" $$(grep -v '^[[:space:]]*#' args) -xIONEPH \
 	  -gpiiono_linear.dat -gpeiono_epoch.dat -gpddcb.dat
+
+# Pictures of the demo's three GNUPlot files for the README, drawn by doc/plots.gp into doc/iono_linear.png,
+# doc/iono_epoch.png and doc/dcb.png (gnuplot-nox is installed where no gnuplot is found).
+PLOTKINDS := iono_linear iono_epoch dcb
+plots: demo
+	@command -v gnuplot >/dev/null 2>&1 || $(MAKE) --no-print-directory deps PACKAGES=gnuplot-nox
+	@for k in $(PLOTKINDS); do \
+	  gnuplot -e "set terminal pngcairo size 900,500 font 'Sans,11'; set output 'doc/$$k.png'" \
+	    -c doc/plots.gp $$k "$(DEMODIR)/$$k.dat" || exit 1; \
+	  echo "doc/$$k.png"; done
 
 # The benchmark, in a release build: a full real day with hourly ionosphere intervals and at the default
 # (one interval per epoch), side by side. BENCH_DATA is the folder of cn000740.15o and brdc0740.15n.
