@@ -43,13 +43,13 @@ long double Residual(const SparseMatrix& N, const matrix<long double>& x, const 
 // The structured solution and inverse diagonal against the Gauss-Jordan inverse of the whole matrix:
 // corrections to `tol` of their largest magnitude, variances to `tol` of their own value, and a
 // residual no larger than the dense one.
-void ExpectSameAsDense(const SparseMatrix& N, const matrix<long double>& t, long nUnk, long nBorder, int T,
+void ExpectSameAsDense(const SparseMatrix& N, const matrix<long double>& t, long nUnk, long nDCB, long nAmb, int T,
                        double tol) {
     invns::IsSingular = false;
     const matrix<long double> Q = inv(N.Dense(), -1);
     ASSERT_FALSE(invns::IsSingular) << "the dense inverse finds the matrix singular";
     NormalSolver s;
-    ASSERT_TRUE(s.Factor(N, nUnk, nBorder, T));
+    ASSERT_TRUE(s.Factor(N, nUnk, nDCB, nAmb, T));
     matrix<long double> x;
     s.Solve(t, x);
     const matrix<long double> q = s.InverseDiagonal();
@@ -153,7 +153,7 @@ TEST(NormalSolver, SmallBorderedSystemsAgreeWithTheDenseInverse) {
             }
         }
         s.UnitDiagonalWhereEmpty();
-        ExpectSameAsDense(s.N, s.t, s.nUnk(), s.nB, s.T, 1e-12);
+        ExpectSameAsDense(s.N, s.t, s.nUnk(), s.nB, 0, s.T, 1e-12);
     }
 }
 
@@ -163,23 +163,23 @@ TEST(NormalSolver, SingularSystemsSetTheFlag) {
     Observe(s, 0, 0, 3);
     Observe(s, 0, 1, 3);
     NormalSolver solver;
-    EXPECT_FALSE(solver.Factor(s.N, s.nUnk(), s.nB, s.T));
+    EXPECT_FALSE(solver.Factor(s.N, s.nUnk(), s.nB, 0, s.T));
     EXPECT_TRUE(invns::IsSingular);
 
     // Two border unknowns that only their sum reaches.
     SmallSystem b(2, 1, 2, {false});
     b.Obs({{0, -1.0L}, {1, -1.0L}, {b.Ion(0, 0), -0.7L}}, 1.0L, 0.1L);
     b.Obs({{b.Ion(0, 0), -0.7L}, {b.Ion(0, 1), -0.7L}}, 1.0L, 0.2L);
-    EXPECT_FALSE(solver.Factor(b.N, b.nUnk(), b.nB, b.T));
+    EXPECT_FALSE(solver.Factor(b.N, b.nUnk(), b.nB, 0, b.T));
     EXPECT_TRUE(invns::IsSingular);
 
     // A one-unknown system whose only diagonal vanished; then a regular one clears the flag.
     SparseMatrix one(1);
     one.Set(0, 0, 1e-20L);
-    EXPECT_FALSE(solver.Factor(one, 1, 1, 2));
+    EXPECT_FALSE(solver.Factor(one, 1, 1, 0, 2));
     EXPECT_TRUE(invns::IsSingular);
     one.Set(0, 0, 4.0L);
-    ASSERT_TRUE(solver.Factor(one, 1, 1, 2));
+    ASSERT_TRUE(solver.Factor(one, 1, 1, 0, 2));
     EXPECT_FALSE(invns::IsSingular);
     matrix<long double> x, t(1, 1, 2.0L);
     solver.Solve(t, x);
@@ -214,10 +214,10 @@ void ExpectRunAgreesWithDense(const std::vector<std::string>& args, const std::s
     RunEstimation(run, a);
     TarvexC& gc = run.gc;
     ASSERT_GT(A::NUnk(gc), 0);
-    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc) + A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
+    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc), A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
     // what the run kept is what the solver gives for its last system
     NormalSolver s;
-    ASSERT_TRUE(s.Factor(A::Nall(gc), A::NUnk(gc), A::NUnkDCB(gc) + A::nAmb(gc), A::NIonUnkT(gc)));
+    ASSERT_TRUE(s.Factor(A::Nall(gc), A::NUnk(gc), A::NUnkDCB(gc), A::nAmb(gc), A::NIonUnkT(gc)));
     const matrix<long double> q = s.InverseDiagonal();
     for (long i = 0; i < A::NUnk(gc); ++i) ASSERT_EQ(A::QxxAll(gc)(i), q(i)) << i;
     if (more) more(gc);
@@ -272,7 +272,7 @@ TEST(NormalSolver, SyntheticProblemWithGradientsAgreesWithTheDenseInverse) {
     testing::internal::CaptureStdout();
     ProcIono(gc);
     testing::internal::GetCapturedStdout();
-    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc) + A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
+    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc), A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
 }
 
 }  // namespace
