@@ -98,7 +98,7 @@ bool NormalSolver::Factor(const SparseMatrix& N, long nUnk, long nDCB, long nAmb
     // rho * A'A on the unknowns the constraints reach
     auto eachConstraintPair = [&](auto&& f) {
         for (long r = nUnk_; r < n_; ++r) {
-            const std::vector<SparseMatrix::Entry>& row = N.Row(r);
+            const SparseMatrix::RowView row = N.Row(r);
             for (const SparseMatrix::Entry& a : row) {
                 if (a.col >= nUnk_) continue;
                 for (const SparseMatrix::Entry& b : row)
@@ -282,35 +282,11 @@ void NormalSolver::Solve(const matrix<long double>& t, matrix<long double>& x) c
     for (long p = 0; p < nP_; ++p) x(order_[static_cast<std::size_t>(p)]) = y[static_cast<std::size_t>(p)];
 }
 
-matrix<long double> NormalSolver::InverseDiagonal() const {
+matrix<long double> NormalSolver::InverseDiagonal() {
     matrix<long double> q(nUnk_, 1, 0.0L);
     for (long a = 0; a < m_; ++a) q(a) = Qbb_(a, a);
     if (nP_ == 0) return q;
-
-    // Selected inversion: Z = L'^-1 D^-1 L^-1 on the profile's pattern, a column at a time from the last.
-    // Column p of L reaches the rows `act` (those after p whose profile covers p); Z(i, p) for them needs
-    // only Z(i, k) with i and k among them, which the profile holds.
-    std::vector<long double> Z(L_.size(), 0.0L);
-    auto Zat = [&](long i, long k) -> long double& { return Z[i >= k ? At(i, k) : At(k, i)]; };
-    std::vector<long> act;
-    std::vector<long double> lc;
-    for (long p = nP_ - 1; p >= 0; --p) {
-        act.erase(std::remove_if(act.begin(), act.end(), [&](long i) { return First(i) > p; }), act.end());
-        if (p + 1 < nP_ && First(p + 1) <= p) act.push_back(p + 1);
-        lc.resize(act.size());
-        for (std::size_t k = 0; k < act.size(); ++k) lc[k] = L_[At(act[k], p)];
-        for (long i : act) {
-            long double s = 0.0L;
-            for (std::size_t k = 0; k < act.size(); ++k) s -= Zat(i, act[k]) * lc[k];
-            Z[At(i, p)] = s;
-        }
-        long double s = 1.0L / Pivot(p);
-        for (std::size_t k = 0; k < act.size(); ++k) s -= lc[k] * Z[At(act[k], p)];
-        Z[At(p, p)] = s;
-    }
-    std::vector<long double> d(static_cast<std::size_t>(nP_));
-    for (long p = 0; p < nP_; ++p) d[static_cast<std::size_t>(p)] = Z[At(p, p)];
-    Z = std::vector<long double>();
+    std::vector<long double> d(static_cast<std::size_t>(nP_), 0.0L);
 
     // The border adds X Qbb X' (X = profile^-1 C). With Qbb = U E U' (U unit lower) that is the sum over
     // the columns c of E(c) (X U e_c)^2, one profile solve per column; should Qbb not factor with positive
@@ -344,6 +320,34 @@ matrix<long double> NormalSolver::InverseDiagonal() const {
                 }
         }
     }
+
+    // Selected inversion, in place of the factors: Z = L'^-1 D^-1 L^-1 on the profile's pattern, a column
+    // at a time from the last. Column p of L reaches the rows `act` (those after p whose profile covers p);
+    // Z(i, p) for them needs only Z(i, k) with i and k among them, which the profile holds and which
+    // already replace L there. Column p of L is kept aside before Z overwrites it.
+    std::vector<long double>& Z = L_;
+    auto Zat = [&](long i, long k) { return Z[i >= k ? At(i, k) : At(k, i)]; };
+    std::vector<long> act;
+    std::vector<long double> lc, zc;
+    for (long p = nP_ - 1; p >= 0; --p) {
+        act.erase(std::remove_if(act.begin(), act.end(), [&](long i) { return First(i) > p; }), act.end());
+        if (p + 1 < nP_ && First(p + 1) <= p) act.push_back(p + 1);
+        const std::size_t na = act.size();
+        lc.resize(na);
+        zc.resize(na);
+        for (std::size_t k = 0; k < na; ++k) lc[k] = L_[At(act[k], p)];
+        long double zpp = 1.0L / Pivot(p);
+        for (std::size_t i = 0; i < na; ++i) {
+            long double s = 0.0L;
+            for (std::size_t k = 0; k < na; ++k) s -= Zat(act[i], act[k]) * lc[k];
+            zc[i] = s;
+            zpp -= lc[i] * s;
+        }
+        for (std::size_t i = 0; i < na; ++i) Z[At(act[i], p)] = zc[i];
+        Z[At(p, p)] = zpp;
+        d[static_cast<std::size_t>(p)] += zpp;
+    }
+
     for (long p = 0; p < nP_; ++p) {
         const long u = order_[static_cast<std::size_t>(p)];
         if (u < nUnk_) q(u) = d[static_cast<std::size_t>(p)];

@@ -35,8 +35,9 @@ public:
     bool Factor(const SparseMatrix& N, long nUnk, long nDCB, long nAmb, int blockSize);
     // x = N^-1 t for the last matrix factored; x has a row for every row of N (constraints included).
     void Solve(const matrix<long double>& t, matrix<long double>& x) const;
-    // The diagonal of N^-1 for the unknowns (the first nUnk rows), as a column.
-    matrix<long double> InverseDiagonal() const;
+    // The diagonal of N^-1 for the unknowns (the first nUnk rows), as a column. It computes the inverse in
+    // the factors' place, so it comes after Solve: the next Solve or InverseDiagonal needs a new Factor.
+    matrix<long double> InverseDiagonal();
 
     // Entries of the profile's lower half (diagonal included): its memory.
     long ProfileSize() const { return static_cast<long>(L_.size()); }
