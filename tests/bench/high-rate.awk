@@ -1,16 +1,18 @@
 # Makes a high-rate day from a RINEX 2 observation file, for the benchmark only: between two neighbouring
 # epochs of a satellite's pass (at most MAXGAP s apart) its observations are interpolated linearly to every
-# second; the flags of the interpolated records are blank. The run's cost depends on the epochs, not on the
-# physics, so the values need only be smooth. One day of one station only (the epoch's date is kept).
-# Usage: awk [-v maxgap=S] -f to-1hz.awk in.o > out.o
+# RATE seconds (1 by default, a divisor of the file's interval); the flags of the interpolated records are
+# blank. The run's cost depends on the epochs, not on the physics, so the values need only be smooth. One
+# day of one station only (the epoch's date is kept).
+# Usage: awk [-v rate=S] [-v maxgap=S] -f high-rate.awk in.o > out.o
 BEGIN {
+    if (rate == "") rate = 1
     if (maxgap == "") maxgap = 30
     inHeader = 1
 }
 
 inHeader {
     if (substr($0, 61) ~ /^INTERVAL/) {
-        printf "%10.4f%50s%s\n", 1, "", substr($0, 61)
+        printf "%10.4f%50s%s\n", rate, "", substr($0, 61)
         next
     }
     print
@@ -67,8 +69,8 @@ function epochLine(e, t, count, sats,    h, mi, ss, r, line) {
 END {
     for (e = 1; e <= ne; ++e) {
         step = e < ne ? sec[e + 1] - sec[e] : 0
-        if (step < 1 || step > maxgap) step = 1
-        for (k = 0; k < step; ++k) {
+        if (step < rate || step > maxgap) step = rate
+        for (k = 0; k < step; k += rate) {
             # at the epoch itself every satellite, in between those whose pass goes on
             sats = ""
             count = 0
