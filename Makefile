@@ -56,7 +56,9 @@ plots: demo
 	  echo "doc/$$k.png"; done
 
 # The benchmark, in a release build: a full real day with hourly ionosphere intervals and at the default
-# (one interval per epoch), side by side. BENCH_DATA is the folder of cn000740.15o and brdc0740.15n.
+# (one interval per epoch), the same day with several hundred ambiguity arcs (cycle slips put in by a seeded
+# script) and made high-rate (1 s), side by side. BENCH_DATA is the folder of cn000740.15o and brdc0740.15n;
+# BENCH_OUT=DIR keeps the runs' reports there.
 RELBUILD   ?= build-release
 BENCH_DATA ?= $(abspath ../shared/data/cn00-2015-074)
 bench:

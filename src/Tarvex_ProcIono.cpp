@@ -346,7 +346,7 @@ void ProcIono(TarvexC& gc) {
     // Solves the normal equations by their structure and derives the statistics.
     NormalSolver solver;
     auto solve = [&]() {
-        if (!solver.Factor(gc.Nall, gc.NUnk, gc.NUnkDCB + gc.nAmb, gc.NIonUnkT)) ProgramError("Tarvo", SingularMessage);
+        if (!solver.Factor(gc.Nall, gc.NUnk, gc.NUnkDCB, gc.nAmb, gc.NIonUnkT)) ProgramError("Tarvo", SingularMessage);
         solver.Solve(gc.tall, gc.xAll);
         gc.NRed = static_cast<long double>(gc.nIonoConst) + static_cast<long double>(gc.NObs - gc.NUnk);
         gc.s0apost = gc.vtPv / gc.NRed;

@@ -31,7 +31,8 @@ struct IonoTestProblem {
     std::vector<long double> sP2C1{-1.2L, 0.9L, 0.3L, -0.6L, 0.8L};
     long double a0 = 3.2L, a1 = 0.6L, gE = 0.4L, gN = -0.25L;    // first interval; m, m/h
     long double a1Next = -0.9L;                                  // rate of the later intervals
-    std::vector<long double> amb{5.5L, -3.25L, 12.0L, 0.75L, -7.5L, 2.0L};  // per arc, m
+    std::vector<long double> amb{5.5L, -3.25L, 12.0L, 0.75L, -7.5L, 2.0L};  // per arc, m (later arcs: AmbValue)
+    long arcLength = 0;  // > 0: every satellite's series cut into arcs of this many epochs (see Arcs)
 
     // Filled by Build.
     long nRec = 0;
@@ -49,15 +50,21 @@ struct IonoTestProblem {
         return k;
     }
     // Arcs: every satellite one arc over all epochs, but the first satellite's series is cut in two
-    // at the middle epoch.
+    // at the middle epoch. With `arcLength`, every series is cut into arcs of that many epochs, the first
+    // arc of satellite entry j shorter by j * arcLength / (number of satellites), so that the arcs of
+    // different satellites begin and end at different epochs.
     struct Arc {
         short sat;
         long first, last;
     };
     std::vector<Arc> Arcs() const {
         std::vector<Arc> a;
-        for (std::size_t j = 0; j < sats.size(); ++j) {
-            if (j == 0) {
+        const long ns = static_cast<long>(sats.size());
+        for (long j = 0; j < ns; ++j) {
+            if (arcLength > 0) {
+                for (long f = 0, l = arcLength - j * arcLength / ns - 1; f < nEpoch; f = l + 1, l += arcLength)
+                    a.push_back({sats[j], f, std::min(l, nEpoch - 1L)});
+            } else if (j == 0) {
                 a.push_back({sats[j], 0, nEpoch / 2 - 1});
                 a.push_back({sats[j], nEpoch / 2, nEpoch - 1});
             } else {
@@ -65,6 +72,9 @@ struct IonoTestProblem {
             }
         }
         return a;
+    }
+    long double AmbValue(std::size_t a) const {
+        return a < amb.size() ? amb[a] : 1.5L * static_cast<long double>((7 * a) % 11) - 4.0L;
     }
 
     // The single-layer ionospheric part of P2-C1 and L4 at epoch i for satellite entry j, m.
@@ -207,7 +217,7 @@ struct IonoTestProblem {
                     long arc = -1;
                     for (std::size_t a = 0; a < arcs.size(); ++a)
                         if (arcs[a].sat == s && arcs[a].first <= i && i <= arcs[a].last) arc = static_cast<long>(a);
-                    R::col(d, "L4")(k) = amb[static_cast<std::size_t>(arc)] - ionPart;
+                    R::col(d, "L4")(k) = AmbValue(static_cast<std::size_t>(arc)) - ionPart;
                 }
             }
     }

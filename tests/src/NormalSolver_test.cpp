@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,14 +43,14 @@ long double Residual(const SparseMatrix& N, const matrix<long double>& x, const 
 
 // The structured solution and inverse diagonal against the Gauss-Jordan inverse of the whole matrix:
 // corrections to `tol` of their largest magnitude, variances to `tol` of their own value, and a
-// residual no larger than the dense one.
-void ExpectSameAsDense(const SparseMatrix& N, const matrix<long double>& t, long nUnk, long nBorder, int T,
+// residual no larger than the dense one or at the rounding of the right-hand side.
+void ExpectSameAsDense(const SparseMatrix& N, const matrix<long double>& t, long nUnk, long nDCB, long nAmb, int T,
                        double tol) {
     invns::IsSingular = false;
     const matrix<long double> Q = inv(N.Dense(), -1);
     ASSERT_FALSE(invns::IsSingular) << "the dense inverse finds the matrix singular";
     NormalSolver s;
-    ASSERT_TRUE(s.Factor(N, nUnk, nBorder, T));
+    ASSERT_TRUE(s.Factor(N, nUnk, nDCB, nAmb, T));
     matrix<long double> x;
     s.Solve(t, x);
     const matrix<long double> q = s.InverseDiagonal();
@@ -63,7 +64,7 @@ void ExpectSameAsDense(const SparseMatrix& N, const matrix<long double>& t, long
                                                          << " against " << static_cast<double>(xd(i));
     for (long i = 0; i < nUnk; ++i)
         EXPECT_LE(std::fabs(q(i) - Q(i, i)), tol * std::fabs(Q(i, i))) << "diagonal " << i;
-    EXPECT_LE(Residual(N, x, t), Residual(N, xd, t));
+    EXPECT_LE(Residual(N, x, t), std::max(Residual(N, xd, t), 1e-17L * MaxAbs(t, N.NRow())));
 }
 
 // A small bordered system: `nB` border unknowns, intervals of `T` ionosphere unknowns, constraints tying
@@ -98,10 +99,10 @@ struct SmallSystem {
             t(u) += p * f * au;
         }
     }
-    // Unknowns without observations get a unit diagonal, as the estimator gives them.
-    void UnitDiagonalWhereEmpty() {
+    // Unknowns without observations get a diagonal of their own, as the estimator gives them.
+    void DiagonalWhereEmpty(long double d) {
         for (long u = 0; u < nUnk(); ++u)
-            if (N.Row(u).empty() || N(u, u) == 0.0L) N.Set(u, u, 1.0L);
+            if (N.Row(u).empty() || N(u, u) == 0.0L) N.Set(u, u, d);
     }
 };
 
@@ -127,6 +128,8 @@ TEST(NormalSolver, SmallBorderedSystemsAgreeWithTheDenseInverse) {
         std::vector<bool> tied;
         std::vector<std::pair<long, long double>> epochs;  // (interval, hours since its first epoch)
         int sats;
+        long double emptyDiagonal = 1.0L;  // of the unknowns without observations
+        bool negateBorder = false;         // first border diagonal negated: an indefinite border
     };
     const Case cases[] = {
         {"two-hour intervals, all tied", 3, 4, 2, {false, true, true, true}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}, 4},
@@ -139,6 +142,12 @@ TEST(NormalSolver, SmallBorderedSystemsAgreeWithTheDenseInverse) {
         {"first interval determined only through its constraint", 2, 3, 2, {false, true, true},
          {{0, 0.25L}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}, 3},
         {"no border", 0, 3, 2, {false, true, true}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}, 3},
+        // unobserved rates that only their constraints tie, with a tiny diagonal: regular pivots
+        {"one epoch per interval, unobserved diagonals of 1e-9", 3, 6, 2, {false, true, true, true, true, true},
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 4, 1e-9L},
+        // not a normal matrix, but regular: the border's inverse has a negative pivot
+        {"indefinite border", 3, 4, 2, {false, true, true, true}, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}, 4,
+         1.0L, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +161,9 @@ TEST(NormalSolver, SmallBorderedSystemsAgreeWithTheDenseInverse) {
                 Observe(s, k, tau, c.sats);
             }
         }
-        s.UnitDiagonalWhereEmpty();
-        ExpectSameAsDense(s.N, s.t, s.nUnk(), s.nB, s.T, 1e-12);
+        s.DiagonalWhereEmpty(c.emptyDiagonal);
+        if (c.negateBorder) s.N.Set(0, 0, -s.N(0, 0));
+        ExpectSameAsDense(s.N, s.t, s.nUnk(), s.nB, 0, s.T, 1e-12);
     }
 }
 
@@ -163,23 +173,23 @@ TEST(NormalSolver, SingularSystemsSetTheFlag) {
     Observe(s, 0, 0, 3);
     Observe(s, 0, 1, 3);
     NormalSolver solver;
-    EXPECT_FALSE(solver.Factor(s.N, s.nUnk(), s.nB, s.T));
+    EXPECT_FALSE(solver.Factor(s.N, s.nUnk(), s.nB, 0, s.T));
     EXPECT_TRUE(invns::IsSingular);
 
     // Two border unknowns that only their sum reaches.
     SmallSystem b(2, 1, 2, {false});
     b.Obs({{0, -1.0L}, {1, -1.0L}, {b.Ion(0, 0), -0.7L}}, 1.0L, 0.1L);
     b.Obs({{b.Ion(0, 0), -0.7L}, {b.Ion(0, 1), -0.7L}}, 1.0L, 0.2L);
-    EXPECT_FALSE(solver.Factor(b.N, b.nUnk(), b.nB, b.T));
+    EXPECT_FALSE(solver.Factor(b.N, b.nUnk(), b.nB, 0, b.T));
     EXPECT_TRUE(invns::IsSingular);
 
     // A one-unknown system whose only diagonal vanished; then a regular one clears the flag.
     SparseMatrix one(1);
     one.Set(0, 0, 1e-20L);
-    EXPECT_FALSE(solver.Factor(one, 1, 1, 2));
+    EXPECT_FALSE(solver.Factor(one, 1, 1, 0, 2));
     EXPECT_TRUE(invns::IsSingular);
     one.Set(0, 0, 4.0L);
-    ASSERT_TRUE(solver.Factor(one, 1, 1, 2));
+    ASSERT_TRUE(solver.Factor(one, 1, 1, 0, 2));
     EXPECT_FALSE(invns::IsSingular);
     matrix<long double> x, t(1, 1, 2.0L);
     solver.Solve(t, x);
@@ -214,10 +224,10 @@ void ExpectRunAgreesWithDense(const std::vector<std::string>& args, const std::s
     RunEstimation(run, a);
     TarvexC& gc = run.gc;
     ASSERT_GT(A::NUnk(gc), 0);
-    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc) + A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
+    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc), A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
     // what the run kept is what the solver gives for its last system
     NormalSolver s;
-    ASSERT_TRUE(s.Factor(A::Nall(gc), A::NUnk(gc), A::NUnkDCB(gc) + A::nAmb(gc), A::NIonUnkT(gc)));
+    ASSERT_TRUE(s.Factor(A::Nall(gc), A::NUnk(gc), A::NUnkDCB(gc), A::nAmb(gc), A::NIonUnkT(gc)));
     const matrix<long double> q = s.InverseDiagonal();
     for (long i = 0; i < A::NUnk(gc); ++i) ASSERT_EQ(A::QxxAll(gc)(i), q(i)) << i;
     if (more) more(gc);
@@ -243,6 +253,20 @@ TEST(NormalSolver, RunsAgreeWithTheDenseInverse) {
                                  "");
     }
     {
+        // the benchmark's own slips, put into the day by its seeded script: some 500 arcs
+        SCOPED_TRACE("a full day with cycle slips, hourly intervals, then L4 outliers removed");
+        TempDir tmp;
+        const std::string slipped = tmp.file("slips.15o");
+        const std::string script = std::string(TARVO_FIXTURES) + "/../bench/add-slips.awk";
+        ASSERT_EQ(std::system(("awk -v seed=7 -v every=30 -f '" + script + "' '" + cn00 + "' > '" + slipped + "' 2> /dev/null").c_str()), 0);
+        ExpectRunAgreesWithDense({"-r" + slipped, "-eg" + cdir + "brdc0740.15n", "-lCODE", "-lPHASE", "-xGPS,ION",
+                                  "-me10", "-pCOSZ", "-ii01:00:00", "-bl0.3"},
+                                 tmp.path(), [](TarvexC& gc) {
+                                     ASSERT_GT(A::nAmb(gc), 400);
+                                     EXPECT_GT(A::NObsOutl(gc), 0);
+                                 });
+    }
+    {
         SCOPED_TRACE("an hour at the default, one interval per epoch");
         ExpectRunAgreesWithDense({"-r" + delf, "-eg" + ddir + "brdc0010.21n", "-lCODE", "-lPHASE", "-xGPS,ION",
                                   "-me10", "-pCOSZ"},
@@ -261,18 +285,45 @@ TEST(NormalSolver, RunsAgreeWithTheDenseInverse) {
     }
 }
 
-TEST(NormalSolver, SyntheticProblemWithGradientsAgreesWithTheDenseInverse) {
-    IonoTestProblem p;
-    p.grad = true;
-    p.cosz = true;
-    TarvexRun run;
-    p.Build(run);
-    TarvexC& gc = run.gc;
-    A::MaxIter(gc) = 1;
-    testing::internal::CaptureStdout();
-    ProcIono(gc);
-    testing::internal::GetCapturedStdout();
-    ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc) + A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
+TEST(NormalSolver, SyntheticProblemsAgreeWithTheDenseInverse) {
+    struct Case {
+        const char* what;
+        bool grad, satDCB;
+        long nEpoch, epochsPerInterval, arcLength;
+    };
+    const Case cases[] = {
+        {"gradients, two intervals", true, false, 40, 20, 0},
+        // arcs of a few epochs that begin and end at different epochs for each satellite: the profile's
+        // width changes from epoch to epoch, and the satellite DCBs make a border of six columns
+        {"many short arcs, one interval per epoch", false, true, 90, 1, 12},
+        {"many short arcs across intervals, gradients", true, true, 90, 7, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IonoTestProblem p;
+        p.grad = c.grad;
+        p.cosz = true;
+        p.nEpoch = static_cast<int>(c.nEpoch);
+        p.arcLength = c.arcLength;
+        if (c.satDCB) {
+            p.rec = false;
+            p.satGPS = true;
+            p.sats = {3, 7, 12, 20, 25};
+        }
+        p.firstOfInterval.clear();
+        for (long i = 0; i < c.nEpoch; i += c.epochsPerInterval) p.firstOfInterval.push_back(i);
+        TarvexRun run;
+        p.Build(run);
+        TarvexC& gc = run.gc;
+        A::MaxIter(gc) = 1;
+        testing::internal::CaptureStdout();
+        ProcIono(gc);
+        testing::internal::GetCapturedStdout();
+        if (c.arcLength > 0) {
+            ASSERT_GT(A::nAmb(gc), 30);
+        }
+        ExpectSameAsDense(A::Nall(gc), A::tall(gc), A::NUnk(gc), A::NUnkDCB(gc), A::nAmb(gc), A::NIonUnkT(gc), 1e-10);
+    }
 }
 
 }  // namespace
