@@ -278,6 +278,14 @@ TEST(NormalSolver, RunsAgreeWithTheDenseInverse) {
                                  });
     }
     {
+        // the final system of the outlier phase at the default: formed again from the observations that
+        // stay, with the small diagonals of the rates that only their constraints hold
+        SCOPED_TRACE("an hour at the default after the outlier phase");
+        ExpectRunAgreesWithDense({"-r" + delf, "-eg" + ddir + "brdc0010.21n", "-lCODE", "-lPHASE", "-xGPS,ION",
+                                  "-me10", "-pCOSZ", "-bt3", "-bl0.3"},
+                                 "", [](TarvexC& gc) { EXPECT_GT(A::NObsOutl(gc), 0); });
+    }
+    {
         SCOPED_TRACE("an hour at the default with gradients and receiver DCBs");
         ExpectRunAgreesWithDense({"-r" + delf, "-eg" + ddir + "brdc0010.21n", "-lCODE", "-lPHASE", "-xREC,ION,IGRAD",
                                   "-me10"},
