@@ -219,9 +219,9 @@ void AddShares(SparseMatrix& N, matrix<long double>& t, long double& vtPv, const
     for (int w = 0; w < o.r2.n; ++w) t(o.r2.ix[w]) += o.pc * o.f1 * o.r2.a[w];
 }
 
-// Adds n to the count of every unknown of row r.
-void CountUnknowns(matrix<long>& count, const ObsRow& r, long n) {
-    for (int u = 0; u < r.n; ++u) count(r.ix[u]) += n;
+// Counts one observation for every unknown of row r.
+void CountUnknowns(matrix<long>& count, const ObsRow& r) {
+    for (int u = 0; u < r.n; ++u) count(r.ix[u]) += 1;
 }
 
 // One "(F)" or "(V)" line of a rejected observation.
@@ -424,9 +424,18 @@ void ProcIono(TarvexC& gc) {
             const int n = in1 + in2 + in4;
             gc.NObs += n;
             CountBySystem(s, gc.NObsG, gc.NObsR, n);
-            if (in1) CountUnknowns(gc.ObsPerUnk, o.r1, 1), gc.ifOP1C1(k) = true;
-            if (in2) CountUnknowns(gc.ObsPerUnk, o.r2, 1), gc.ifOP2C1(k) = true;
-            if (in4) CountUnknowns(gc.ObsPerUnk, o.r4, 1), gc.ifOL4(k) = true;
+            if (in1) {
+                CountUnknowns(gc.ObsPerUnk, o.r1);
+                gc.ifOP1C1(k) = true;
+            }
+            if (in2) {
+                CountUnknowns(gc.ObsPerUnk, o.r2);
+                gc.ifOP2C1(k) = true;
+            }
+            if (in4) {
+                CountUnknowns(gc.ObsPerUnk, o.r4);
+                gc.ifOL4(k) = true;
+            }
         });
         if (gc.verbose) std::cerr << back6 << std::setw(4) << 100 << " %" << "\n";
         if (niter == 1 && noInterval > 0)
@@ -477,9 +486,9 @@ void ProcIono(TarvexC& gc) {
         test(in2, gc.isThresBlunder, o.f2, gc.ThresBlunder, "  OUTLIER P2-C1 (V): ", 3, gc.ifOP2C1);
         test(in4, gc.isThresBlunderL4, o.f4, gc.ThresBlunderL4, "  OUTLIER L1-L2 (V): ", 4, gc.ifOL4);
         AddShares(gc.Nall, gc.tall, gc.vtPv, o, in1, in2, in4);
-        if (in1) CountUnknowns(left, o.r1, 1);
-        if (in2) CountUnknowns(left, o.r2, 1);
-        if (in4) CountUnknowns(left, o.r4, 1);
+        if (in1) CountUnknowns(left, o.r1);
+        if (in2) CountUnknowns(left, o.r2);
+        if (in4) CountUnknowns(left, o.r4);
     });
     if (gc.verbose) std::cerr << gc.NObsOutl << " OUTLIERS!" << "\n";
     // The diagonals of the last iteration stay. An unknown that lost every observation and that no
