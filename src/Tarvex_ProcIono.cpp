@@ -255,6 +255,10 @@ void ProcIono(TarvexC& gc) {
     const long double minElevation =
         static_cast<long double>(gc.MinElevation) * static_cast<long double>(kotns::pi) / 180.0L;
     matrix<short> satList = d.satList;
+    // From here on every step reads the combinations, C1 and P2 only: the raw phases, P1, the other codes,
+    // the Dopplers and the signal strengths give their memory back before the normal equations are formed.
+    for (matrix<gnssobs>* c : {&d.P1, &d.L1, &d.L2, &d.C2, &d.C5, &d.L5}) c->Resize(0, 0);
+    for (matrix<gnssobsshort>* c : {&d.D1, &d.D2, &d.S1, &d.S2, &d.S5}) c->Resize(0, 0);
 
     const bool useP1C1 = gc.ifCodeObs && h.iPC1;
     const bool useP2C1 = gc.ifCodeObs && h.iPC4;
