@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "PROGINC/cstringf.h"
+
 namespace ParseArgumentns {
 
 const char* From(const char* arg, int start) {
@@ -86,10 +88,6 @@ long double ParseHMS(const char* arg, int start) {
 }
 
 namespace {
-bool IsDigit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
-
 // Steps `p` over a run of digits; the number of digits passed.
 int SkipDigits(const char*& p) {
     int n = 0;

@@ -17,6 +17,8 @@
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
 #include "src/ParseArgTarvi.h"
+#include "src/Tarvex_SetAmbiguities.h"
+#include "src/Tarvex_SetUnknowns.h"
 
 namespace {
 
@@ -411,8 +413,8 @@ void CheckArgumetns(TarvexC& gc) {
     Named(outputs, "-gpd", gc.gnuplotDCB);
     // The arcs of a run with phase and the intervals of a run with ionosphere unknowns go through files of
     // fixed names in the working directory.
-    if (gc.ifPhaseObs) outputs.emplace_back("", "Ambiq.b", "AMBIGUITY FILE");
-    if (gc.ifEstION) outputs.emplace_back("", "Iono.int", "IONOSPHERE INTERVAL FILE");
+    if (gc.ifPhaseObs) outputs.emplace_back("", AmbFileName, "AMBIGUITY FILE");
+    if (gc.ifEstION) outputs.emplace_back("", IonoFileName, "IONOSPHERE INTERVAL FILE");
     CheckOutputs(inputs, outputs);
 
     // Settings that cannot be. A value that was no number at all comes as NaN (an iteration limit as -1).

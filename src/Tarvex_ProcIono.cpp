@@ -240,9 +240,9 @@ void DoneBlock(long nobs, long nunk, long nout, long double s0) {
 const char* const SingularMessage = "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!";
 
 // The diagonal given to an unknown that no observation reaches but a continuity constraint ties (the rate
-// of an interval with a single epoch, say): small enough to act on nothing, as a unit diagonal would
-// (a pseudo-observation of weight 1 that damps every step), yet enough to keep a chain of such unknowns
-// that no data fixes regular.
+// of an interval with a single epoch, say). A unit diagonal would act as an observation "no correction" of
+// weight 1 and damp every step; this one is too small to move any estimate, yet keeps a chain of such
+// unknowns that no data fixes regular.
 const long double kTiedUnobservedDiagonal = 1e-9L;
 
 }  // namespace

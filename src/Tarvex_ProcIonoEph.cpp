@@ -126,12 +126,12 @@ void ProcIonoEph(TarvexC& gc) {
             if (invns::IsSingular) continue;
             const matrix<long double> xs = Qxx * tVector;
             const long double xTt = xs(2) * tVector(2) + xs(1) * tVector(1) + xs(0) * tVector(0);
+            // a variance that is not positive comes from a matrix singular up to rounding
+            if (!(Qxx(0, 0) > 0.0L && Qxx(1, 1) > 0.0L && Qxx(2, 2) > 0.0L)) continue;
             for (int j = 0; j < 3; ++j) x[j] = xs(j);
             long double vv = vtpv - xTt;
             if (vv < 0.0L) vv = residualSquares(x, true);
             const long double s0 = vv / static_cast<long double>(nobs - 3);
-            // a variance that is not positive comes from a matrix singular up to rounding
-            if (!(Qxx(0, 0) > 0.0L && Qxx(1, 1) > 0.0L && Qxx(2, 2) > 0.0L)) continue;
             for (int j = 0; j < 3; ++j) sd[j] = std::sqrt(s0 * Qxx(j, j));
             EpochLine(std::cout, d.epoch(i), x, sd, 3);
             neph += 1;

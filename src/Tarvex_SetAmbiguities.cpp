@@ -8,9 +8,7 @@
 #include "PROGINC/ProgramError.h"
 #include "src/TarvexC.h"
 
-namespace {
 const char* const AmbFileName = "Ambiq.b";
-}  // namespace
 
 void ReadAmbiguityArcs(const std::string& path, long n, matrix<short>& AmbSat, matrix<long>& AmbIndex) {
     // The arcs are read back from the file the screening has just written; a file that cannot be read in

@@ -7,6 +7,9 @@
 
 class TarvexC;
 
+// The ambiguity-arc file, in the working directory.
+extern const char* const AmbFileName;
+
 void SetAmbiguities(TarvexC& gc);
 
 // Reads n arc records of the ambiguity-arc file `path` into AmbSat (n x 1: satellite) and AmbIndex (n x 4:

@@ -14,9 +14,9 @@
 #include "src/IonoIntervalRecord.h"
 #include "src/TarvexC.h"
 
-namespace {
-
 const char* const IonoFileName = "Iono.int";
+
+namespace {
 
 // Satellite DCB unknowns of one system: every satellite of the list with at least 3 records whose value
 // of the combination `col` is present gets the next index in column `c` of ixbSAT. Returns their number.

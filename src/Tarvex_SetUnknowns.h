@@ -8,6 +8,9 @@
 
 class TarvexC;
 
+// The ionosphere-interval scratch file, in the working directory.
+extern const char* const IonoFileName;
+
 void SetUnknowns(TarvexC& gc);
 
 // The members that SetUnknowns calls in this order. `ix` is the index of the last unknown given out;
