@@ -146,14 +146,8 @@ std::string FilePlace(const std::string& file, unsigned long line) {
     return " -> file: " + file + " -> line: " + std::to_string(line);
 }
 
-bool ObsLineReader::Read(std::string& line) {
-    if (!ReadLine(in_, line)) return false;
-    ++line_;
-    return true;
-}
-
 void ObsLineReader::Error(const std::string& what) const {
-    Error(what, line_);
+    Error(what, Line());
 }
 
 void ObsLineReader::Error(const std::string& what, unsigned long line) const {

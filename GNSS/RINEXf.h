@@ -4,6 +4,8 @@
 #include <istream>
 #include <string>
 
+#include "PROGINC/LineReader.h"
+
 #include "GNSS/RINEXHeader.h"
 
 // True when the line is an epoch line: column 1 blank, the date and time of day in the fixed
@@ -45,10 +47,10 @@ std::string FilePlace(const std::string& file, unsigned long line);
 class ObsLineReader {
 public:
     ObsLineReader(std::istream& in, const std::string& file, unsigned long linesBefore)
-        : in_(in), file_(file), line_(linesBefore) {}
+        : lines_(in, file, static_cast<long>(linesBefore)), file_(file) {}
     // Next line; false at the end of the file.
-    bool Read(std::string& line);
-    unsigned long Line() const { return line_; }
+    bool Read(std::string& line) { return lines_.Next(line); }
+    unsigned long Line() const { return static_cast<unsigned long>(lines_.Line()); }
     // Ends the run with the store's error frame, the message followed by the file and the last line read
     // (or the given line).
     [[noreturn]] void Error(const std::string& what) const;
@@ -57,9 +59,8 @@ public:
     std::string Place(unsigned long line) const { return FilePlace(file_, line); }
 
 private:
-    std::istream& in_;
+    LineReader lines_;
     std::string file_;
-    unsigned long line_;  // number of the last line read
 };
 
 // Head of one epoch, as both reading passes take it from its epoch line and satellite continuation lines.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "PROGINC/ErrorExit.h"
+#include "PROGINC/LineReader.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void Frame(const char* mark, const char* cls, const char* kind, const std::strin
 }  // namespace
 
 void ClassError(const char* mark, const char* cls, const std::string& msg, const char* exiting, int extraLineEnds) {
-    Frame(mark, cls, "Error", msg, "Exiting", exiting, extraLineEnds);
+    Frame(mark, cls, "Error", LineReader::AppendPlace(msg), "Exiting", exiting, extraLineEnds);
     ErrorExit();
 }
 

@@ -3,10 +3,11 @@
 #include <iostream>
 
 #include "PROGINC/ErrorExit.h"
+#include "PROGINC/LineReader.h"
 
 void ProgramError(const char* prog, const char* error) {
     std::cerr << std::endl
-              << "**** " << prog << ": Error -> " << error << " ****" << std::endl
+              << "**** " << prog << ": Error -> " << LineReader::AppendPlace(error) << " ****" << std::endl
               << "     Exiting " << prog << " ... " << std::endl
               << std::endl;
     ErrorExit();
