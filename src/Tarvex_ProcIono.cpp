@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,17 @@ void DoneBlock(long nobs, long nunk, long nout, long double s0) {
               << std::sqrt(s0) << "\n\n";
 }
 
+// `v` in m for a message: three decimals, or three significant digits with an exponent where three
+// decimals would show a value that is not 0 as 0.
+std::string MetresText(long double v) {
+    std::ostringstream o;
+    if (v != 0.0L && std::fabs(v) < 0.0005L)
+        o << std::scientific << std::setprecision(3) << v;
+    else
+        o << std::fixed << std::setprecision(3) << v;
+    return o.str();
+}
+
 const char* const SingularMessage = "PROBLEMS INVERTING MATRIX N - SINGULARITY POSSIBILITY!!!";
 
 // The diagonal given to an unknown that no observation reaches but a continuity constraint ties (the rate
@@ -315,36 +327,49 @@ void ProcIono(TarvexC& gc) {
         return "UNKNOWN " + std::to_string(u);
     };
 
-    // Adds the corrections of xAll to the unknowns.
-    auto update = [&]() {
+    // Visits every estimated unknown with its index and its current value.
+    auto forEachUnknown = [&](auto&& fn) {
         if (gc.ifEstREC) {
-            if (gc.ixP1C1 >= 0) gc.xP1C1 += gc.xAll(gc.ixP1C1);
-            if (gc.ixP2C1 >= 0) gc.xP2C1 += gc.xAll(gc.ixP2C1);
+            if (gc.ixP1C1 >= 0) fn(gc.ixP1C1, gc.xP1C1);
+            if (gc.ixP2C1 >= 0) fn(gc.ixP2C1, gc.xP2C1);
         }
         if (gc.ifEstGPS || gc.ifEstGLN)
             for (long r = 0; r < gc.ixbSAT.NRow(); ++r)
                 for (long c = 0; c < 2; ++c)
-                    if (gc.ixbSAT(r, c) >= 0) gc.xbSAT(r, c) += gc.xAll(gc.ixbSAT(r, c));
+                    if (gc.ixbSAT(r, c) >= 0) fn(gc.ixbSAT(r, c), gc.xbSAT(r, c));
         if (gc.ifPhaseObs)
-            for (long a = 0; a < gc.nAmb; ++a) gc.xAmb(a) += gc.xAll(gc.ixAmb(a));
+            for (long a = 0; a < gc.nAmb; ++a) fn(gc.ixAmb(a), gc.xAmb(a));
         if (gc.ifEstION)
             for (long j = 0; j < gc.nIono; ++j) {
                 const long b = gc.NUnkDCB + gc.nAmb + static_cast<long>(gc.NIonUnkT) * j;
-                gc.xION(j, 0) += gc.xAll(b);
-                gc.xION(j, 1) += gc.xAll(b + 1);
+                fn(b, gc.xION(j, 0));
+                fn(b + 1, gc.xION(j, 1));
                 if (gc.ifEstIGrad) {
-                    gc.xIGRAD(j, 0) += gc.xAll(b + 2);
-                    gc.xIGRAD(j, 1) += gc.xAll(b + 3);
+                    fn(b + 2, gc.xIGRAD(j, 0));
+                    fn(b + 3, gc.xIGRAD(j, 1));
                 }
             }
     };
+    // Adds the corrections of xAll to the unknowns.
+    auto update = [&]() { forEachUnknown([&](long u, long double& x) { x += gc.xAll(u); }); };
 
-    // Unknowns that no observation reaches: a unit diagonal keeps an untied one at its value; a tied one
-    // gets the small diagonal and follows its constraints.
-    auto diagonalWhereUnobserved = [&]() {
-        for (long u = 0; u < gc.NUnk; ++u)
-            if (gc.ObsPerUnk(u) == 0)
-                gc.Nall.Set(u, u, tied[static_cast<std::size_t>(u)] ? kTiedUnobservedDiagonal : 1.0L);
+    // Unknowns without observations (count 0): a unit diagonal keeps an untied one at its value. A tied
+    // one gets the small diagonal on its value (a pseudo-observation "value 0" of that weight): along the
+    // directions that its constraints leave free it takes the smallest values they allow, whatever an
+    // earlier iteration left there, so an epoch without observations lies between its neighbours.
+    std::vector<long double*> value(static_cast<std::size_t>(gc.NUnk), nullptr);  // where each unknown is kept
+    forEachUnknown([&](long u, long double& x) { value[static_cast<std::size_t>(u)] = &x; });
+    auto diagonalWhereUnobserved = [&](const matrix<long>& count) {
+        for (long u = 0; u < gc.NUnk; ++u) {
+            if (count(u) != 0) continue;
+            const std::size_t iu = static_cast<std::size_t>(u);
+            if (tied[iu]) {
+                gc.Nall.Set(u, u, kTiedUnobservedDiagonal);
+                if (value[iu]) gc.tall(u) -= kTiedUnobservedDiagonal * *value[iu];
+            } else {
+                gc.Nall.Set(u, u, 1.0L);
+            }
+        }
     };
 
     // Solves the normal equations by their structure and derives the statistics.
@@ -446,7 +471,7 @@ void ProcIono(TarvexC& gc) {
             ProgramWarning("Tarvo", std::to_string(noInterval) +
                                         " OBSERVATION RECORDS IN NO IONOSPHERE INTERVAL: THEIR P2-C1 AND L4 ARE LEFT OUT!");
 
-        diagonalWhereUnobserved();
+        diagonalWhereUnobserved(gc.ObsPerUnk);
         solve();
         dcorr = PartNorm(gc.xAll, gc.NUnk);
         update();
@@ -454,6 +479,12 @@ void ProcIono(TarvexC& gc) {
     } while (dcorr >= static_cast<long double>(gc.IterThres) && niter <= gc.MaxIter);
     gc.IterDone = niter - 1;
     gc.IterThresFin = static_cast<double>(dcorr);
+    // Stopped by the iteration limit: the results stand (a run may set the limit low on purpose), but the
+    // user is told that they are no fixed point. A norm of exactly 0 is one, whatever the threshold.
+    if (dcorr >= static_cast<long double>(gc.IterThres) && dcorr > 0.0L)
+        ProgramWarning("Tarvo", "NO CONVERGENCE AFTER " + std::to_string(gc.IterDone) + " ITERATIONS: LAST NORM " +
+                                    MetresText(dcorr) + " M, THRESHOLD " +
+                                    MetresText(static_cast<long double>(gc.IterThres)) + " M!");
     requireRedundancy();
     DoneBlock(gc.NObs, gc.NUnk, gc.NObsOutl, gc.s0apost);
 
@@ -495,15 +526,13 @@ void ProcIono(TarvexC& gc) {
         if (in4) CountUnknowns(left, o.r4);
     });
     if (gc.verbose) std::cerr << gc.NObsOutl << " OUTLIERS!" << "\n";
-    // The diagonals of the last iteration stay. An unknown that lost every observation and that no
-    // constraint ties is left as one that never had any: a unit diagonal, and it keeps its value. A tied
-    // one follows its neighbours through the constraints.
-    diagonalWhereUnobserved();
-    for (long u = 0; u < gc.NUnk; ++u) {
-        if (gc.ObsPerUnk(u) == 0 || left(u) > 0 || tied[static_cast<std::size_t>(u)]) continue;
-        gc.Nall.Set(u, u, 1.0L);
-        ProgramWarning("Tarvo", "ALL OBSERVATIONS OF THE " + UnknownName(u) + " REJECTED: IT KEEPS ITS VALUE!");
-    }
+    // An unknown that lost every observation here is left as one that never had any: untied, a unit
+    // diagonal, and it keeps its value (with a warning); tied, it follows its neighbours through the
+    // constraints.
+    diagonalWhereUnobserved(left);
+    for (long u = 0; u < gc.NUnk; ++u)
+        if (gc.ObsPerUnk(u) > 0 && left(u) == 0 && !tied[static_cast<std::size_t>(u)])
+            ProgramWarning("Tarvo", "ALL OBSERVATIONS OF THE " + UnknownName(u) + " REJECTED: IT KEEPS ITS VALUE!");
     solve();
     requireRedundancy();
     keepInverseDiagonal();

@@ -1,6 +1,7 @@
 // The whole program on the shared real days: the default ionosphere converges, the settings that stress
-// the normal equations keep them regular, a fit without redundancy is no result, and an epoch whose
-// observations the residual test takes away is held by its neighbours.
+// the normal equations keep them regular, a fit without redundancy is no result, an epoch whose
+// observations the residual test takes away is held by its neighbours, and a run that the iteration limit
+// stops unconverged says so.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -141,6 +142,40 @@ TEST(RealDays, DelayOfAnEpochThatLosesEveryObservationFollowsItsNeighbours) {
         if (c.out.compare(p + at.size() + 5, 21, "  OUTLIER P2-C1 (V): ") == 0) ++n;
     EXPECT_GE(n, 6u) << c.out.substr(0, 6000);
     EXPECT_EQ(c.out.find("nan"), std::string::npos);
+}
+
+// arl1: the residual test takes every observation of the epoch 2130 s (G06 carries code blunders of up
+// to 4.8 km). The constraints alone hold that epoch's delay and the rates on either side of it: it lies
+// between its neighbours (3.9426 and 3.9708 m) instead of where the blunders had put it (10.3843 m, with
+// rates of 773 and -770 m/h).
+TEST(RealDays, EpochWithoutObservationsLiesBetweenItsNeighbours) {
+    if (!HaveSharedData()) GTEST_SKIP() << "shared data set absent";
+    TempDir tmp;
+    const Captured c = RunTarvoIn(tmp.path(), {"-r" + SharedData(kARL1.obs), "-eg" + SharedData(kARL1.nav), "-lCODE",
+                                               "-lPHASE", "-xGPS,ION,IONEPH", "-me10", "-bt3", "-bl0.3",
+                                               "-gpiiono.dat"});
+    ASSERT_EQ(c.status, 0) << c.err;
+    const std::string gp = ReadWholeFile(tmp.file("iono.dat"));
+    EXPECT_NE(gp.find("  57222  2100.0      3.9427 +-  0.2484        1.6724 +-"), std::string::npos) << gp.substr(0, 6000);
+    EXPECT_NE(gp.find("  57222  2130.0      3.9566 +-123.6001        1.7054 +-"), std::string::npos);
+    EXPECT_NE(gp.find("  57222  2160.0      3.9708 +-  0.0463        4.8080 +-  4.8411"), std::string::npos);
+}
+
+// bell -ft5 against the zero a-priori ionosphere: the misclosure test takes one P2-C1 in and out on
+// alternate iterations, so the norm repeats and the iteration limit ends the run unconverged. It says so.
+TEST(RealDays, IterationLimitWithoutConvergenceWarns) {
+    if (!HaveSharedData()) GTEST_SKIP() << "shared data set absent";
+    const Captured c = RunStation(kBELL, {"-me10", "-ft5"});
+    ASSERT_EQ(c.status, 0) << c.err;
+    // (without -pCOSZ the norm repeats at 35.520 m; with it at 7.639 m)
+    EXPECT_NE(c.err.find("#### Tarvo: Warning -> NO CONVERGENCE AFTER 10 ITERATIONS: LAST NORM 7.639 M, "
+                         "THRESHOLD 0.005 M! ####"),
+              std::string::npos)
+        << c.err;
+    // a converged run does not warn
+    const Captured d = RunStation(kBELL, {"-me10", "-ii01:00:00"});
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.err.find("NO CONVERGENCE"), std::string::npos) << d.err;
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "IonoTestProblem.h"
 #include "support/Capture.h"
@@ -346,17 +349,22 @@ TEST(ProcIono, UnknownLosingAllObservations) {
         << c.out;
 }
 
+// Twenty epochs, each an interval of its own (the default ionosphere).
+void BuildOneIntervalPerEpoch(IonoTestProblem& p, TarvexRun& run) {
+    p.nEpoch = 20;
+    p.firstOfInterval.clear();
+    for (long i = 0; i < p.nEpoch; ++i) p.firstOfInterval.push_back(i);
+    p.Build(run);
+}
+
 // One interval per epoch, and every observation of epoch 10 rejected by the residual test: its delay is
 // tied to both neighbours by the continuity constraints, so it keeps its row and follows them, without a
 // warning; the rates of single-epoch intervals, which no observation reaches, are held by their
 // constraints alone and the fit converges at once.
 TEST(ProcIono, TiedDelayLosingAllObservationsFollowsItsNeighbours) {
     IonoTestProblem p;
-    p.nEpoch = 20;
-    p.firstOfInterval.clear();
-    for (long i = 0; i < p.nEpoch; ++i) p.firstOfInterval.push_back(i);
     TarvexRun run;
-    p.Build(run);
+    BuildOneIntervalPerEpoch(p, run);
     TarvexC& gc = run.gc;
     RINEXData& d = run.rnxd;
     for (long j = 0; j < 4; ++j) {
@@ -375,6 +383,86 @@ TEST(ProcIono, TiedDelayLosingAllObservationsFollowsItsNeighbours) {
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.err.find("REJECTED"), std::string::npos) << c.err;
     EXPECT_NE(c.out.find("\nITER 2 PASS 0 0 0 0 Q 1 X -2.500\n"), std::string::npos) << c.out;
+}
+
+// One interval per epoch and no observation at all at epoch 10: its delay and the rates on either side
+// are held by the constraints alone, which leave them one free direction. Whatever value along it the
+// unknowns start from (the neighbours start at 0), the delay ends on the straight line between its
+// neighbours and the two rates agree.
+TEST(ProcIono, EpochWithoutObservationsLiesBetweenItsNeighbours) {
+    const long double starts[] = {0.0L, 10.0L, -4.0L};  // m, delay of epoch 10
+    std::vector<std::string> printed;
+    for (const long double start : starts) {
+        IonoTestProblem p;
+        TarvexRun run;
+        BuildOneIntervalPerEpoch(p, run);
+        TarvexC& gc = run.gc;
+        RINEXData& d = run.rnxd;
+        for (long j = 0; j < static_cast<long>(p.sats.size()); ++j) {
+            const long k = p.Rec(10, j);
+            R::col(d, "PC1")(k) = R::col(d, "PC4")(k) = R::col(d, "L4")(k) = 0.0L;
+        }
+        const long double dt = static_cast<long double>(p.step) / 3600.0L;  // h
+        A::xION(gc)(10, 0) = start;
+        A::xION(gc)(9, 1) = start / dt;
+        A::xION(gc)(10, 1) = -start / dt;
+        const Captured c = RunCaptured([&] {
+            ProcIono(gc);
+            const matrix<long double>& x = A::xION(gc);
+            std::cout << std::setprecision(4) << "\nMID " << static_cast<double>(x(10, 0) - (x(9, 0) + x(11, 0)) / 2)
+                      << " RATES " << static_cast<double>(x(9, 1) - x(10, 1)) << " "
+                      << static_cast<double>(x(9, 1) - (x(10, 0) - x(9, 0)) / dt) << " DELAY "
+                      << static_cast<double>(x(10, 0)) << "\n";
+        });
+        ASSERT_EQ(c.status, 0) << c.err;
+        EXPECT_EQ(c.err.find("REJECTED"), std::string::npos) << c.err;
+        const std::size_t at = c.out.find("\nMID ");
+        ASSERT_NE(at, std::string::npos) << c.out;
+        printed.push_back(c.out.substr(at));
+    }
+    // the same solution from every start, on the line between the neighbours to 1e-4 m; the rates agree
+    // to a few cm/h (the small diagonal also pulls the delay itself a little towards 0)
+    for (const std::string& s : printed) EXPECT_EQ(s, printed[0]);
+    double mid = 1, rates = 1, step = 1;
+    ASSERT_EQ(std::sscanf(printed[0].c_str(), "\nMID %lf RATES %lf %lf", &mid, &rates, &step), 3) << printed[0];
+    EXPECT_NEAR(mid, 0.0, 1e-4);
+    EXPECT_NEAR(rates, 0.0, 0.05);
+    EXPECT_NEAR(step, 0.0, 1e-6);
+}
+
+// Iterations that end at the limit with the norm above the threshold are reported; the results stand.
+TEST(ProcIono, StopAtTheIterationLimitUnconvergedWarns) {
+    struct Case {
+        int maxIter;
+        double threshold;  // m
+        const char* warning;  // "" for none
+    };
+    const Case cases[] = {
+        {0, 0.005, "NO CONVERGENCE AFTER 1 ITERATIONS: LAST NORM "},
+        {1, 0.005, "NO CONVERGENCE AFTER 1 ITERATIONS: LAST NORM "},
+        {1, 1e6, ""},                                        // the first step is below this threshold
+        {10, 0.005, ""},                                     // converges in 2
+        {1, 1e-4, "NO CONVERGENCE AFTER 1 ITERATIONS: LAST NORM "},
+        {3, 0.0, "NO CONVERGENCE AFTER 3 ITERATIONS: LAST NORM "},  // a threshold no rounding reaches
+    };
+    for (const Case& cs : cases) {
+        IonoTestProblem p;
+        TarvexRun run;
+        p.Build(run);
+        TarvexC& gc = run.gc;
+        A::MaxIter(gc) = cs.maxIter;
+        A::IterThres(gc) = cs.threshold;
+        const Captured c = RunCaptured([&] { ProcIono(gc); });
+        SCOPED_TRACE(std::to_string(cs.maxIter) + " " + std::to_string(cs.threshold));
+        ASSERT_EQ(c.status, 0) << c.err;
+        if (*cs.warning) {
+            EXPECT_NE(c.err.find(std::string("#### Tarvo: Warning -> ") + cs.warning), std::string::npos) << c.err;
+            const std::string thr = cs.threshold == 0.005 ? "0.005" : cs.threshold == 1e-4 ? "1.000e-04" : "0.000";
+            EXPECT_NE(c.err.find(" M, THRESHOLD " + thr + " M! ####"), std::string::npos) << c.err;
+        } else {
+            EXPECT_EQ(c.err.find("NO CONVERGENCE"), std::string::npos) << c.err;
+        }
+    }
 }
 
 // Every observation of the only unknown rejected: nothing is left to estimate it from, and the run ends.
