@@ -27,14 +27,18 @@ day(x) = real(ioncut(2, 7))
 hours(d0) = (day(0) - d0) * 24 + real(ioncut(8, 15)) / 3600
 delay(x) = real(ioncut(16, 27))
 sdelay(x) = real(ioncut(31, 38))
-rate(x) = real(ioncut(39, 52))
+# The rate of the last line is drawn only where it is not exactly 0: at the default ionosphere (an interval
+# per epoch) no observation or constraint reaches the last epoch's rate, and the file holds 0 for it.
+rate(x) = ($0 == nlines - 1 && real(ioncut(39, 52)) == 0) ? NaN : real(ioncut(39, 52))
 srate(x) = real(ioncut(56, 63))
 
 # DCB rows: "R" and 8 blanks for the receiver, else "S", the letter in character 7 and the number in 8-9;
-# then P1-C1(10-21) sigma(22-31) P2-C1(32-43) sigma(44-53), all in m.
-p1c1(x) = real(dcbcut(10, 21))
+# then P1-C1(10-21) sigma(22-31) P2-C1(32-43) sigma(44-53), all in m. A DCB that the run did not
+# estimate (no unknown, or no observation of it) is written "0.0000 0.0000" and is not drawn.
+estimate(v, s) = (v == 0 && s == 0) ? NaN : v
+p1c1(x) = estimate(real(dcbcut(10, 21)), real(dcbcut(22, 31)))
 sp1c1(x) = real(dcbcut(22, 31))
-p2c1(x) = real(dcbcut(32, 43))
+p2c1(x) = estimate(real(dcbcut(32, 43)), real(dcbcut(44, 53)))
 sp2c1(x) = real(dcbcut(44, 53))
 satname(x) = (dcbcut(1, 1) eq "R") ? "REC" : sprintf("%s%02d", dcbcut(7, 7), int(dcbcut(8, 9)))
 
@@ -44,6 +48,7 @@ set key outside top center horizontal
 if (kind eq "iono_linear" || kind eq "iono_epoch") {
     stats file using (day(0)) nooutput
     d0 = int(STATS_min)
+    nlines = STATS_records
     set xlabel sprintf("hours from 0 h of MJD %d", d0)
     set ylabel "vertical delay at L1 [m]"
     set autoscale xfix
@@ -67,8 +72,10 @@ if (kind eq "iono_linear" || kind eq "iono_epoch") {
         set ylabel "DCB [m]"
         set xtics rotate by 90 right
         set offsets 0.5, 0.5, 0, 0
-        plot file using ($0 - 0.12):(p1c1(0)):(sp1c1(0)):xticlabels(satname(0)) with yerrorbars pt 7 ps 0.8 \
-                  title "P1-C1", \
+        # the labels come from a curve of their own that draws nothing, so that a row without a P1-C1
+        # keeps its label
+        plot file using 0:(NaN):xticlabels(satname(0)) with points notitle, \
+             file using ($0 - 0.12):(p1c1(0)):(sp1c1(0)) with yerrorbars pt 7 ps 0.8 title "P1-C1", \
              file using ($0 + 0.12):(p2c1(0)):(sp2c1(0)) with yerrorbars pt 5 ps 0.8 title "P2-C1"
     } else {
         print "plots.gp: the kind is iono_linear, iono_epoch or dcb"

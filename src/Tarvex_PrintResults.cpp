@@ -57,9 +57,10 @@ void PrintResults(TarvexC& gc) {
         dcb << "#REFERECNE EPOCH: " << RefEpoch << "\n"
             << "#TYPE SAT_PRN      P1C1[m]               P2C1[m]" << "\n";
     }
-    // Value and standard deviation of unknown k in a DCB file row, zeros when it is not estimated.
+    // Value and standard deviation of unknown k in a DCB file row; "0.0000 0.0000" where the report leaves
+    // the value blank: no unknown, or one that no observation reached (it was not estimated).
     auto dcbPair = [&](long double x, long k) {
-        if (k >= 0)
+        if (k >= 0 && gc.ObsPerUnk(k) > 0)
             dcb << setw(12) << setprecision(4) << x << setw(10) << setprecision(4) << sigma(k);
         else
             dcb << setw(12) << setprecision(4) << 0.0L << setw(10) << setprecision(4) << 0.0L;

@@ -192,7 +192,8 @@ TEST(PrintResults, FullReportAndFiles) {
                     "#TYPE SAT_PRN      P1C1[m]               P2C1[m]",
                     "R              1.0000    0.1000     -2.5000    0.1000",
                     "S     G 5      1.0000    0.1000     -0.5000    0.1000",
-                    "S     G 9      0.0000    0.0000      0.7000    0.1000",
+                    // G 9 has no observations: blank in the report, zeros in the file
+                    "S     G 9      0.0000    0.0000      0.0000    0.0000",
                     "S     R 5      0.3000    0.1000     -0.2000    0.1000"}));
     EXPECT_EQ(ReadWholeFile(dir.file("ion.gpi")),
               Join({"#ION_TYPE: LINEAR",

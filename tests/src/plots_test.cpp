@@ -33,9 +33,10 @@ bool GnuplotOnPath() {
     return false;
 }
 
-// One tabulated point of a plot with error bars.
+// One tabulated point of a plot with error bars; `drawn` is false for a point gnuplot leaves out (type "u").
 struct Point {
     double x, y, ylow, yhigh;
+    bool drawn;
 };
 using Curve = std::vector<Point>;
 
@@ -58,20 +59,42 @@ std::vector<Curve> Tabulate(const TempDir& dir, const std::string& kind, const s
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("# Curve ", 0) == 0 && line.find(" of ") != std::string::npos) curves.emplace_back();
-        Point p{};
         if (line.empty() || line[0] == '#' || curves.empty()) continue;
-        std::istringstream words(line);
-        if (words >> p.x >> p.y >> p.ylow >> p.yhigh) curves.back().push_back(p);
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;) w.push_back(word);
+        if (w.size() < 3) continue;
+        Point p{};
+        p.x = std::strtod(w[0].c_str(), nullptr);
+        p.y = std::strtod(w[1].c_str(), nullptr);  // "NaN" for a point left out
+        if (w.size() >= 5) {
+            p.ylow = std::strtod(w[2].c_str(), nullptr);
+            p.yhigh = std::strtod(w[3].c_str(), nullptr);
+        }
+        p.drawn = w.back() != "u";
+        curves.back().push_back(p);
     }
     return curves;
 }
 
 // A point drawn at x with value v and standard deviation s.
 void ExpectPoint(const Point& p, double x, double v, double s, const std::string& what) {
+    EXPECT_TRUE(p.drawn) << what;
     EXPECT_NEAR(p.x, x, 1e-4) << what;
     EXPECT_NEAR(p.y, v, 1e-3) << what;
     EXPECT_NEAR(p.ylow, v - s, 1e-3) << what;
     EXPECT_NEAR(p.yhigh, v + s, 1e-3) << what;
+}
+
+// The DCB plot's curves: the first carries the satellite labels and draws nothing; the P1-C1 and P2-C1
+// curves follow.
+std::vector<Curve> DcbCurves(const TempDir& dir, const std::string& data) {
+    std::vector<Curve> curves = Tabulate(dir, "dcb", data);
+    EXPECT_EQ(curves.size(), 3u);
+    if (curves.empty()) return curves;
+    for (const Point& p : curves[0]) EXPECT_FALSE(p.drawn) << "label curve at " << p.x;
+    curves.erase(curves.begin());
+    return curves;
 }
 
 // The data lines of a GNUPlot file, split at blanks.
@@ -128,7 +151,7 @@ TEST(Plots, DemoFilesPlotTheColumnsTheirLinesCarry) {
     // DCB rows: the last four words are P1-C1, its sigma, P2-C1, its sigma; the satellite is one word ("G10")
     // or two ("G", "5") before them.
     const auto dcb = DataWords(dir.file("dcb.dat"));
-    const auto dcbCurves = Tabulate(dir, "dcb", dir.file("dcb.dat"));
+    const auto dcbCurves = DcbCurves(dir, dir.file("dcb.dat"));
     ASSERT_EQ(dcbCurves.size(), 2u);
     ASSERT_EQ(dcbCurves[0].size(), dcb.size());
     ASSERT_EQ(dcbCurves[1].size(), dcb.size());
@@ -170,7 +193,7 @@ TEST(Plots, ReceiverGlonassWideSigmasAndASecondDay) {
                        Line(row, "S", "G", "10", -0.6, 0.06, 2.3, 0.07) +
                        Line(row, "S", "R", " 3", 1.4, 0.08, -3.5, 0.09) +
                        Line(row, "S", "R", "21", -0.25, 0.11, 4.75, 0.12));
-    const auto curves = Tabulate(dir, "dcb", dcb);
+    const auto curves = DcbCurves(dir, dcb);
     ASSERT_EQ(curves.size(), 2u);
     struct Want {
         const char* sat;
@@ -212,6 +235,48 @@ TEST(Plots, ReceiverGlonassWideSigmasAndASecondDay) {
     ASSERT_EQ(ephCurves[0].size(), 2u);
     ExpectPoint(ephCurves[0][0], 86370.0 / 3600, -1.5, 100.25, "epoch-wise delay, first day");
     ExpectPoint(ephCurves[0][1], 24 + 30.0 / 3600, 0.75, 0.5, "epoch-wise delay, second day");
+}
+
+// What the run did not estimate is not drawn: a DCB written "0.0000 0.0000" (no unknown, or no observation
+// of it; its row keeps its label), and at the default ionosphere the last epoch's rate, which no
+// observation or constraint reaches and the file holds as 0. A rate of 0 elsewhere, and a value of 0 with a
+// standard deviation, are estimates and are drawn.
+TEST(Plots, WhatTheRunDidNotEstimateIsNotDrawn) {
+    if (!GnuplotOnPath()) GTEST_SKIP() << "gnuplot is not on PATH";
+    TempDir dir;
+    const char* row = "%s%6s%2s%12.4f%10.4f%12.4f%10.4f";
+    const std::string dcb = dir.write(
+        "dcb.dat", "#REFERECNE EPOCH:  57096 43185.0\n#TYPE SAT_PRN      P1C1[m]               P2C1[m]\n" +
+                       Line(row, "S", "G", " 1", 0.0, 0.0, 5.08, 0.1871) +    // C1/P2 receiver: no P1-C1
+                       Line(row, "S", "G", "13", 0.0, 0.0, 0.0, 0.0) +        // no observation
+                       Line(row, "S", "G", "14", 0.0, 0.05, 2.565, 0.1874));  // an estimate of 0
+    const auto curves = DcbCurves(dir, dcb);
+    ASSERT_EQ(curves.size(), 2u);
+    ASSERT_EQ(curves[0].size(), 3u);
+    ASSERT_GE(curves[1].size(), 2u);
+    EXPECT_FALSE(curves[0][0].drawn);
+    ExpectPoint(curves[1][0], kDCBShift, 5.08, 0.1871, "G01 P2-C1");
+    EXPECT_FALSE(curves[0][1].drawn);
+    EXPECT_FALSE(curves[1][1].drawn);
+    ExpectPoint(curves[0][2], 2 - kDCBShift, 0.0, 0.05, "G14 P1-C1");
+    ASSERT_EQ(curves[1].size(), 3u);
+    ExpectPoint(curves[1][2], 2 + kDCBShift, 2.565, 0.1874, "G14 P2-C1");
+
+    const char* ion = " %6d%8.1f%12.4f +-%8.4f%14.4f +-%8.4f";
+    const std::string lin = dir.write("iono_linear.dat", "#ION_TYPE: LINEAR\n#    EPOCH[MJD]\n" +
+                                                             Line(ion, 57096, 86310.0, 6.1808, 0.1687, 0.0, 27.6) +
+                                                             Line(ion, 57096, 86340.0, 6.1701, 0.1687, -1.4058, 27.6) +
+                                                             Line(ion, 57096, 86370.0, 6.1584, 0.1687, 0.0, 2.8638));
+    const auto linCurves = Tabulate(dir, "iono_linear", lin);
+    ASSERT_EQ(linCurves.size(), 2u);
+    // (gnuplot's table leaves out a last point that is not drawn, or lists it as such)
+    ASSERT_GE(linCurves[1].size(), 2u);
+    ExpectPoint(linCurves[1][0], 86310.0 / 3600, 0.0, 27.6, "a rate of 0 before the last line");
+    ExpectPoint(linCurves[1][1], 86340.0 / 3600, -1.4058, 27.6, "rate");
+    if (linCurves[1].size() > 2) {
+        EXPECT_FALSE(linCurves[1][2].drawn) << "the last epoch's rate";
+    }
+    ExpectPoint(linCurves[0][2], 86370.0 / 3600, 6.1584, 0.1687, "the last epoch's delay");
 }
 
 }  // namespace
