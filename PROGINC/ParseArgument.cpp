@@ -59,7 +59,6 @@ using namespace ParseArgumentns;
 
 void ParseFileName(const char* arg, std::string& name, int start) {
     name = From(arg, start);
-    if (name.size() > MaxFileName) name.resize(MaxFileName);
 }
 
 void GetFileName(const char* arg, std::string& name, bool& flag, bool verbose, int start, const char* label) {

@@ -3,16 +3,12 @@
 // "-ii01:00:00"); each parser takes the whole argument and the position (from 0) where its value starts.
 // Numbers convert like atof/atoi: leading blanks skipped, stop at the first character that does not belong to
 // a number, 0 when there is none. A position past the end of the argument reads as an empty value.
-#include <cstddef>
 #include <cstdlib>
 #include <string>
 
 #include "matrix/matrix.h"
 
 namespace ParseArgumentns {
-// Longest file name kept; longer names are cut to this many characters.
-constexpr std::size_t MaxFileName = 255;
-
 // The text of `arg` from `start` on; "" when `start` lies past its end (or is negative).
 const char* From(const char* arg, int start);
 // The `len` characters of `arg` at `start`; shorter when the argument ends before.
@@ -21,12 +17,13 @@ std::string Field(const char* arg, int start, int len);
 void Parse3Numbers(const char* arg, long double& a, long double& b, long double& c, int start);
 }  // namespace ParseArgumentns
 
-// Copies `arg` from `start` to its end into `name` (at most ParseArgumentns::MaxFileName characters).
+// Copies `arg` from `start` to its end into `name`, whole whatever its length.
 void ParseFileName(const char* arg, std::string& name, int start);
 // ParseFileName, then `flag` = true; with `verbose` writes `label`, the name and "!" on standard error.
 void GetFileName(const char* arg, std::string& name, bool& flag, bool verbose, int start, const char* label);
 
-float ParseFloat(const char* arg, int start);    // atof of the text from `start`, to single precision
+// atof of the text from `start`, to single precision (settings are parsed with ParseDouble).
+float ParseFloat(const char* arg, int start);
 double ParseDouble(const char* arg, int start);  // atof of the text from `start`
 int ParseInteger(const char* arg, int start);    // atoi of the text from `start` (limited to the int range)
 // "HH:MM:SS[.s]" at fixed places from `start`: seconds 3600 h + 60 m + s; a missing field reads 0.

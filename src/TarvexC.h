@@ -29,11 +29,6 @@
 // Progress line "Tarvo" + text on standard error, written only when `verbose` is set.
 void Progress(bool verbose, const std::string& text);
 
-namespace TarvexCns {
-// A file name holds at most this many characters (longer names are cut by the command line).
-constexpr std::size_t MaxFileName = 255;
-}  // namespace TarvexCns
-
 struct IonoObsModel;
 struct RecordObs;
 
@@ -117,7 +112,7 @@ private:
     elipsoid eGPS;
     elipsoid eGLN;
 
-    // File names from the command line, empty when not given (at most MaxFileName characters).
+    // File names from the command line, whole as given; empty when not given.
     std::string rnxfile;      // -r   RINEX 2 observation file
     std::string gnavfile;     // -eg  GPS broadcast navigation file
     std::string rnavfile;     // -er  GLONASS broadcast navigation file

@@ -25,6 +25,9 @@ namespace {
 const char* const Prog = "Tarvo";
 // Most iterations a run may ask for (-mi; the default is 10, and 0 or 1 gives one iteration).
 constexpr int MaxIterLimit = 1000;
+// Largest blunder threshold a run may ask for (-bt, -bl, -ft), m: a residual or misclosure beyond 10 km is no
+// GNSS observation of this kind at all.
+constexpr long double MaxThreshold = 1e4L;
 
 // The key characters of one argument, read without passing its terminator: k1 is the character after the
 // minus, k2 and k3 the next ones ('\0' past the end).
@@ -61,9 +64,6 @@ bool Contains(const char* arg, const char* word) { return std::strstr(arg, word)
 // A numeric value that is not a number as a whole ("nan", "10abc", "", "1:30:00") is kept as NaN, an
 // iteration limit as -1: the argument checks then refuse it with the option's message, as they refuse a
 // number out of range.
-float FloatValue(const char* arg) {
-    return IsDecimalNumber(arg, 3) ? ParseFloat(arg, 3) : std::numeric_limits<float>::quiet_NaN();
-}
 double DoubleValue(const char* arg) {
     return IsDecimalNumber(arg, 3) ? ParseDouble(arg, 3) : std::numeric_limits<double>::quiet_NaN();
 }
@@ -182,17 +182,17 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv) {
                 gc.ifPhaseObs = true;
             }
         } else if (Two(k, 'm', 'e')) {
-            gc.MinElevation = FloatValue(arg);
+            gc.MinElevation = DoubleValue(arg);
             gc.isMinElev = true;
             if (v) std::cerr << Prog << "::GetFiles():         Minimum elevation angle: " << gc.MinElevation << "!\n";
         } else if (Two(k, 'b', 't')) {
-            gc.ThresBlunder = FloatValue(arg);
+            gc.ThresBlunder = DoubleValue(arg);
             gc.isThresBlunder = true;
             if (v)
                 std::cerr << Prog << "::GetFiles():         Threshold for blunder detection (correction vector v): "
                           << gc.ThresBlunder << "!\n";
         } else if (Two(k, 'b', 'l')) {
-            gc.ThresBlunderL4 = FloatValue(arg);
+            gc.ThresBlunderL4 = DoubleValue(arg);
             gc.isThresBlunderL4 = true;
             if (v)
                 std::cerr << Prog
@@ -200,7 +200,7 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv) {
                           << gc.ThresBlunderL4 << "!\n";
         } else if (Two(k, 'f', 't')) {
             // Only the P2-C1 threshold: the P1-C1 one was fixed from the default at construction.
-            gc.MaxfDiff = FloatValue(arg);
+            gc.MaxfDiff = DoubleValue(arg);
             gc.isMaxfDiff = true;
             if (v)
                 std::cerr << Prog << "::GetFiles():         Threshold for blunder detection (misclosure vector f): "
@@ -307,8 +307,8 @@ void CheckOutputs(const std::vector<RunFile>& inputs, const std::vector<RunFile>
     }
 }
 
-bool FinitePositive(long double x) {
-    return std::isfinite(x) && x > 0;
+bool IsThreshold(long double x) {
+    return std::isfinite(x) && x > 0 && x <= MaxThreshold;
 }
 bool FiniteNotNegative(long double x) {
     return std::isfinite(x) && x >= 0;
@@ -421,18 +421,18 @@ void CheckArgumetns(TarvexC& gc) {
     if (!(gc.MinElevation >= 0 && gc.MinElevation < 90))
         ProgramError(Prog,
                      "MINIMUM ELEVATION ANGLE NOT SET CORRECTLY [ use -meDEGREES, 0 <= DEGREES < 90 ]!");
-    if (!FinitePositive(gc.ThresBlunder))
+    if (!IsThreshold(gc.ThresBlunder))
         ProgramError(Prog,
                      "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V) NOT SET CORRECTLY "
-                     "[ use -btMETRES, METRES > 0 ]!");
-    if (!FinitePositive(gc.ThresBlunderL4))
+                     "[ use -btMETRES, 0 < METRES <= 1E4 ]!");
+    if (!IsThreshold(gc.ThresBlunderL4))
         ProgramError(Prog,
                      "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V - L4) NOT SET CORRECTLY "
-                     "[ use -blMETRES, METRES > 0 ]!");
-    if (!FinitePositive(gc.MaxfDiff))
+                     "[ use -blMETRES, 0 < METRES <= 1E4 ]!");
+    if (!IsThreshold(gc.MaxfDiff))
         ProgramError(Prog,
                      "THRESHOLD FOR BLUNDER DETECTION (MISCLOSURE VECTOR F) NOT SET CORRECTLY "
-                     "[ use -ftMETRES, METRES > 0 ]!");
+                     "[ use -ftMETRES, 0 < METRES <= 1E4 ]!");
     if (gc.MaxIter < 0 || gc.MaxIter > MaxIterLimit)
         ProgramError(Prog, "MAXIMUM NUMBER OF ITERATION NOT SET CORRECTLY [ use -miNUMBER, 0 <= NUMBER <= " +
                                std::to_string(MaxIterLimit) + " ]!");
@@ -467,6 +467,14 @@ void CheckArgumetns(TarvexC& gc) {
     }
     // A run without an observation type observes nothing: it ends here, not after an empty estimation.
     if (!gc.ifCodeObs && !gc.ifPhaseObs) ProgramError(Prog, "NO TYPE OF OBSERVATIONS SET [ use -l[CODE|PHASE] ]!");
+    // An output file that the chosen unknowns do not produce would not be written, and a file of that name
+    // from an earlier run would be read as this run's result.
+    if (gc.isGNUPlotIon && !gc.ifEstION)
+        ProgramError(Prog, "OUTPUT FILE OF OPTION -gpi NEEDS IONOSPHERE DELAY UNKNOWNS [ use -xION ]!");
+    if (gc.isGNUPlotIonEph && !gc.ifEstIONEph)
+        ProgramError(Prog, "OUTPUT FILE OF OPTION -gpe NEEDS THE EPOCH-WISE IONOSPHERE DELAY [ use -xIONEPH ]!");
+    if (gc.isGNUPlotDCB && !gc.ifEstREC && !gc.ifEstGPS && !gc.ifEstGLN)
+        ProgramError(Prog, "OUTPUT FILE OF OPTION -gpd NEEDS DCB UNKNOWNS [ use -xREC, -xGPS or -xGLN ]!");
     gc.NIonUnkT = 0;
     if (gc.ifEstION) gc.NIonUnkT += 2;
     if (gc.ifEstIGrad) gc.NIonUnkT += 2;

@@ -12,5 +12,7 @@ void ParseArgumetns(TarvexC& gc, int nargc, const char** cargv);
 // a precise orbit file replaces the broadcast one of its system, the processed systems are decided and the
 // choice of unknowns corrected. Each change is announced by a warning. The run also ends when an output file
 // (-fp, -gp*, and the working files Ambiq.b and Iono.int where the run writes them) is an input file or
-// another output, and when a numeric setting is not a finite number in its range.
+// another output, when an output asked for is one the chosen unknowns do not produce (-gpi without the
+// ionosphere delay, -gpe without its epoch-wise estimation, -gpd without DCB unknowns), and when a numeric
+// setting is not a finite number in its range.
 void CheckArgumetns(TarvexC& gc);

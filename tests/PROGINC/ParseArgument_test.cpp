@@ -16,10 +16,10 @@ TEST(ParseArgument, FileName) {
     // A start past the end of the argument reads nothing past it.
     ParseFileName("-r", name, 4);
     EXPECT_EQ(name, "");
-    // Names are kept to 255 characters.
-    const std::string longName(300, 'a');
+    // Names are kept whole, whatever their length.
+    const std::string longName(600, 'a');
     ParseFileName(("-r" + longName).c_str(), name, 2);
-    EXPECT_EQ(name, longName.substr(0, 255));
+    EXPECT_EQ(name, longName);
 }
 
 TEST(ParseArgument, GetFileNameLabel) {

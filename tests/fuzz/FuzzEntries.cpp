@@ -182,11 +182,16 @@ void CommandLine(const std::string&, const std::string& text) {
         for (std::size_t i = 0; i < j; ++i)
             if (!outputs[i].empty() && Same(outputs[j], outputs[i])) abort();
     }
-    const auto FinitePositive = [](long double x) { return std::isfinite(x) && x > 0; };
-    if (!(A::MinElevation(gc) >= 0 && A::MinElevation(gc) < 90) || !FinitePositive(A::ThresBlunder(gc)) ||
-        !FinitePositive(A::ThresBlunderL4(gc)) || !FinitePositive(A::MaxfDiff(gc)) || A::MaxIter(gc) < 0 ||
+    const auto IsThreshold = [](long double x) { return std::isfinite(x) && x > 0 && x <= 1e4L; };
+    if (!(A::MinElevation(gc) >= 0 && A::MinElevation(gc) < 90) || !IsThreshold(A::ThresBlunder(gc)) ||
+        !IsThreshold(A::ThresBlunderL4(gc)) || !IsThreshold(A::MaxfDiff(gc)) || A::MaxIter(gc) < 0 ||
         !std::isfinite(A::IterThres(gc)) || A::IterThres(gc) < 0 || !std::isfinite(A::IonoInterval(gc)) ||
         A::IonoInterval(gc) < 0)
+        abort();
+    // Every output file asked for is one the chosen unknowns produce.
+    if ((!A::gnuplotIon(gc).empty() && !A::ifEstION(gc)) ||
+        (!A::gnuplotIonEph(gc).empty() && !A::ifEstIONEph(gc)) ||
+        (!A::gnuplotDCB(gc).empty() && !A::ifEstREC(gc) && !A::ifEstGPS(gc) && !A::ifEstGLN(gc)))
         abort();
 }
 

@@ -67,8 +67,8 @@ TEST(InputsUnchanged, RunWithEveryInputKindInItsFolder) {
     const Captured r = RunTarvoIn(
         dir.path(), {"-rdemo0600.10o", "-egdemo0600.10n", "-cfclock.clk", "-cb1P1P21301.DCB", "-cb2P1C11301.DCB",
                      "-cb3P2C21301.DCB", "-mp1mp_c1.compact2", "-mp2mp_p2.compact2", "-ctreceivers.lst",
-                     "-gfchannels.txt", "-accoordinates.crd", "-lcode", "-lphase", "-xGPS,ION", "-ii01:00:00", "-me10",
-                     "-pCOSZ", "-gpiion.gp", "-gpeeph.gp", "-gpddcb.gp", "-fpres.bin", "-v"});
+                     "-gfchannels.txt", "-accoordinates.crd", "-lcode", "-lphase", "-xGPS,IONEPH", "-ii01:00:00",
+                     "-me10", "-pCOSZ", "-gpiion.gp", "-gpeeph.gp", "-gpddcb.gp", "-fpres.bin", "-v"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("SUCCESFULLY ENDING PROGRAM"), std::string::npos);
     // The run wrote beside the inputs, and read the files it was given.

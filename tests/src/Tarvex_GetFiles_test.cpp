@@ -91,10 +91,12 @@ TEST(ParseArgumetns, MixedCaseTwoLetterKeysFallThrough) {
 TEST(ParseArgumetns, EmptyAndLongFileNames) {
     TarvexRun run;
     const std::string longName(400, 'x');
-    Parse(run.gc, {"-r", "-es" + longName});
+    Parse(run.gc, {"-r", "-es" + longName, "-fp" + longName + "r"});
     EXPECT_TRUE(A::isRnx(run.gc));
     EXPECT_EQ(A::rnxfile(run.gc), "");
-    EXPECT_EQ(A::gsp3file(run.gc), longName.substr(0, 255));
+    // Names are kept whole, inputs and outputs alike.
+    EXPECT_EQ(A::gsp3file(run.gc), longName);
+    EXPECT_EQ(A::resfile(run.gc), longName + "r");
 }
 
 TEST(ParseArgumetns, SelectorErrors) {
@@ -147,12 +149,12 @@ TEST(ParseArgumetns, NumericSettings) {
     TarvexRun run;
     TarvexC& gc = run.gc;
     Parse(gc, {"-me10.1", "-bt3.5", "-bl0.4", "-ft7", "-mi25", "-mt0.0001", "-ii00:30:00", "-pcosz"});
-    // The thresholds pass through single precision.
-    EXPECT_EQ(A::MinElevation(gc), static_cast<double>(10.1f));
+    // Settings are parsed in double precision, not through single precision.
+    EXPECT_EQ(A::MinElevation(gc), 10.1);
     EXPECT_TRUE(A::isMinElev(gc));
     EXPECT_EQ(A::ThresBlunder(gc), 3.5L);
     EXPECT_TRUE(A::isThresBlunder(gc));
-    EXPECT_EQ(A::ThresBlunderL4(gc), static_cast<long double>(0.4f));
+    EXPECT_EQ(A::ThresBlunderL4(gc), static_cast<long double>(0.4));
     EXPECT_TRUE(A::isThresBlunderL4(gc));
     EXPECT_EQ(A::MaxfDiff(gc), 7.0L);
     EXPECT_TRUE(A::isMaxfDiff(gc));
@@ -466,6 +468,18 @@ void ExpectRefused(const Captured& r, const std::string& msg, const std::string&
         << r.err;
 }
 
+// The checks of a runnable command line with `args`: they let the run go on when `msg` is "", else they end it
+// with `msg`.
+void ExpectChecked(const std::vector<std::string>& args, const std::string& msg, const std::string& what) {
+    Captured res = CheckCaptured(args);
+    if (msg.empty()) {
+        EXPECT_EQ(res.status, 0) << what << res.err;
+        EXPECT_EQ(res.err.find("Error"), std::string::npos) << what << res.err;
+    } else {
+        ExpectRefused(res, msg, what);
+    }
+}
+
 TEST(CheckArgumetns, OutputThatIsAnInputOrAnotherOutput) {
     CheckRun f;
     ScopedChdir here(f.dir.path());
@@ -502,20 +516,14 @@ TEST(CheckArgumetns, OutputThatIsAnInputOrAnotherOutput) {
         {{r, eg, "-lphase", "-fpAmbiq.b"}, "AMBIGUITY FILE Ambiq.b IS ALSO THE OUTPUT FILE OF OPTION -fp!"},
         {{r, eg, "-xION", "-acIono.int"},
          "IONOSPHERE INTERVAL FILE Iono.int IS THE INPUT FILE OF OPTION -ac!"},
-        {{r, eg, "-fpAmbiq.b", "-gpiIono.int"}, ""},  // code only, no ionosphere unknowns
-        {{r, eg, "-xION", "-lphase", "-fpres.bin", "-gpiion.gp", "-gpeeph.gp", "-gpddcb.gp"}, ""},
+        {{r, eg, "-fpAmbiq.b", "-gpdIono.int"}, ""},  // code only, no ionosphere unknowns
+        {{r, eg, "-xREC,IONEPH", "-lphase", "-fpres.bin", "-gpiion.gp", "-gpeeph.gp", "-gpddcb.gp"}, ""},
     };
     f.dir.write("Ambiq.b", "x\n");
     f.dir.write("Iono.int", "x\n");
     for (const auto& c : cases) {
         const std::string what = c.args.back();
-        Captured res = CheckCaptured(c.args);
-        if (c.msg.empty()) {
-            EXPECT_EQ(res.status, 0) << what << res.err;
-            EXPECT_EQ(res.err.find("Error"), std::string::npos) << what << res.err;
-        } else {
-            ExpectRefused(res, c.msg, what);
-        }
+        ExpectChecked(c.args, c.msg, what);
     }
     // Nothing was written: the inputs are as they were.
     EXPECT_EQ(ReadWholeFile("obs.15o"), "x\n");
@@ -528,13 +536,13 @@ TEST(CheckArgumetns, SettingsThatCannotBe) {
     const std::string me = "MINIMUM ELEVATION ANGLE NOT SET CORRECTLY [ use -meDEGREES, 0 <= DEGREES < 90 ]!";
     const std::string bt =
         "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V) NOT SET CORRECTLY "
-        "[ use -btMETRES, METRES > 0 ]!";
+        "[ use -btMETRES, 0 < METRES <= 1E4 ]!";
     const std::string bl =
         "THRESHOLD FOR BLUNDER DETECTION (CORRECTION VECTOR V - L4) NOT SET CORRECTLY "
-        "[ use -blMETRES, METRES > 0 ]!";
+        "[ use -blMETRES, 0 < METRES <= 1E4 ]!";
     const std::string ft =
         "THRESHOLD FOR BLUNDER DETECTION (MISCLOSURE VECTOR F) NOT SET CORRECTLY "
-        "[ use -ftMETRES, METRES > 0 ]!";
+        "[ use -ftMETRES, 0 < METRES <= 1E4 ]!";
     const std::string mi =
         "MAXIMUM NUMBER OF ITERATION NOT SET CORRECTLY [ use -miNUMBER, 0 <= NUMBER <= 1000 ]!";
     const std::string mt = "ITERATION PROCESS THRESHOLD NOT SET CORRECTLY [ use -mtMETRES, METRES >= 0 ]!";
@@ -547,8 +555,9 @@ TEST(CheckArgumetns, SettingsThatCannotBe) {
     const Case cases[] = {
         {"-me95", me},
         {"-menan", me},
-        {"-me1e308", me},  // 1e308 is infinite in single precision
-        {"-me90", me},     // a mask of 90 degrees leaves no observation above it
+        {"-me1e308", me},
+        {"-me90", me},  // a mask of 90 degrees leaves no observation above it
+        {"-me89.99999999999999999", me},  // 90 in double precision
         {"-me-0.5", me},
         {"-me10abc", me},
         {"-me", me},
@@ -557,20 +566,29 @@ TEST(CheckArgumetns, SettingsThatCannotBe) {
         {"-me0x10", me},
         {"-me0", ""},
         {"-me89.9", ""},
+        {"-me89.999999", ""},  // 90 in single precision
         {"-me7.5", ""},
         {"-me1e1", ""},
         {"-bt0", bt},
         {"-bt-2", bt},
         {"-btinf", bt},
         {"-bt1e39", bt},
+        {"-bt1e30", bt},
+        {"-bt10000.001", bt},
         {"-bt3m", bt},
         {"-bt0.5", ""},
+        {"-bt1e4", ""},
         {"-blnan", bl},
         {"-bl", bl},
+        {"-bl1e5", bl},
         {"-bl.05", ""},
+        {"-bl10000", ""},
         {"-ft0", ft},
         {"-ftNaN", ft},
+        {"-ft3.4e38", ft},
+        {"-ft10000.0000001", ft},
         {"-ft50", ""},
+        {"-ft1E4", ""},
         {"-mi-1", mi},
         {"-mi1001", mi},
         {"-mi10.5", mi},
@@ -611,20 +629,146 @@ TEST(CheckArgumetns, SettingsThatCannotBe) {
     }
 }
 
-TEST(CheckArgumetns, ResidualFileNamedAsTheObservationsLeavesThemAsTheyWere) {
+TEST(CheckArgumetns, OutputsTheUnknownsDoNotProduce) {
+    CheckRun f;
+    ScopedChdir here(f.dir.path());
+    const std::string r = "-robs.15o", eg = "-eggps.15n", el = "-elr.sp3";
+    const std::string gpi = "OUTPUT FILE OF OPTION -gpi NEEDS IONOSPHERE DELAY UNKNOWNS [ use -xION ]!";
+    const std::string gpe = "OUTPUT FILE OF OPTION -gpe NEEDS THE EPOCH-WISE IONOSPHERE DELAY [ use -xIONEPH ]!";
+    const std::string gpd = "OUTPUT FILE OF OPTION -gpd NEEDS DCB UNKNOWNS [ use -xREC, -xGPS or -xGLN ]!";
+    struct Case {
+        std::vector<std::string> args;
+        std::string msg;  // "": the run goes on
+    };
+    const Case cases[] = {
+        {{r, eg, "-xGPS,ION", "-gpeeph.gp"}, gpe},
+        {{r, eg, "-gpeeph.gp"}, gpe},
+        {{r, eg, "-xGPS", "-gpiion.gp"}, gpi},
+        {{r, eg, "-xIGRAD", "-gpiion.gp"}, gpi},  // gradients without the delay are dropped
+        {{r, eg, "-xION", "-gpddcb.gp"}, gpd},
+        // GPS DCBs asked for without a GPS orbit are dropped; the ionosphere keeps the receiver's out.
+        {{r, el, "-xGPS,ION", "-gpddcb.gp"}, gpd},
+        {{r, eg, "-xGPS,IONEPH", "-gpiion.gp", "-gpeeph.gp", "-gpddcb.gp"}, ""},
+        {{r, eg, "-xION", "-gpd"}, ""},  // no name asks for no file
+        {{r, eg, "-gpddcb.gp"}, ""},      // no unknowns: the receiver DCBs
+        {{r, el, "-xGPS", "-gpddcb.gp"}, ""},
+        {{r, eg, "-xION", "-fpres.bin"}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.args[2] + " " + c.args.back();
+        ExpectChecked(c.args, c.msg, what);
+    }
+}
+
+// Names of any length reach the files whole: an input of more than 299 characters is read and outputs of
+// more than 400 are written under their own names, not under a shortened one.
+TEST(CheckArgumetns, LongNamesReachTheFilesWhole) {
 #ifdef TARVO_EXE
+    namespace fs = std::filesystem;
     TempDir dir;
+    // Directories of 100 characters each, as a name of one component may not be longer than 255.
+    std::string deep = dir.path();
+    for (int i = 0; i < 4; ++i) deep += "/" + std::string(99, static_cast<char>('a' + i)) + "d";
+    fs::create_directories(deep);
+    const std::string sample = std::string(TARVO_FIXTURES) + "/../../sample";
+    fs::copy_file(sample + "/demo0600.10o", dir.file("demo0600.10o"));
+    const std::string nav = deep + "/demo0600.10n";
+    fs::copy_file(sample + "/demo0600.10n", nav);
+    const std::string res = deep + "/" + std::string(150, 'r') + ".bin";
+    const std::string dcb = deep + "/" + std::string(150, 'd') + ".gp";
+    ASSERT_GT(nav.size(), 299u);
+    ASSERT_GT(res.size(), 400u);
+    const Captured r = RunTarvoIn(dir.path(), {"-rdemo0600.10o", "-eg" + nav, "-lcode", "-lphase", "-xGPS,ION",
+                                               "-ii01:00:00", "-fp" + res, "-gpd" + dcb});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  GPS broadcast navigation file       : " + nav + "\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  Output residual file : " + res + "\n"), std::string::npos);
+    EXPECT_GT(fs::file_size(res), 0u);
+    EXPECT_NE(ReadWholeFile(dcb), "");
+    // Nothing else was written beside them.
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(deep)) written.push_back(e.path().filename().string());
+    EXPECT_EQ(written.size(), 3u);
+#else
+    GTEST_SKIP() << "no program to run";
+#endif
+}
+
+// The faults on a real day: an output the unknowns do not produce leaves the old file, an SP3 file reached
+// through a name of more than 299 characters is read, and a mask just below 90 degrees passes the checks (the
+// run then ends for want of observations above it).
+TEST(CheckArgumetns, RealDayOutputsNamesAndSettings) {
+#ifdef TARVO_EXE
+    const std::string obs = SharedData("delf-2021-001/delf0010.21o");
+    const std::string sp3 = SharedData("delf-2021-001/igs21385.sp3");
+    if (obs.empty() || sp3.empty()) GTEST_SKIP() << "shared data set absent";
+    namespace fs = std::filesystem;
+    TempDir dir;
+    std::string deep = dir.path();
+    while (deep.size() < 300) deep += "/" + std::string(90, 'p');
+    fs::create_directories(deep);
+    fs::create_symlink(sp3, deep + "/igs21385.sp3");
+    const std::string old = "#ION_TYPE: EPOCH BY EPOCH\n";
+    dir.write("eph.gp", old);
+    const std::vector<std::string> run = {"-r" + obs, "-es" + deep + "/igs21385.sp3", "-lcode", "-lphase",
+                                          "-ii01:00:00"};
+    const auto With = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), run.begin(), run.end());
+        return RunTarvoIn(dir.path(), more);
+    };
+
+    Captured r = With({"-xREC,ION", "-gpeeph.gp"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, Error("OUTPUT FILE OF OPTION -gpe NEEDS THE EPOCH-WISE IONOSPHERE DELAY [ use -xIONEPH ]!"));
+    EXPECT_EQ(ReadWholeFile(dir.file("eph.gp")), old);
+
+    r = With({"-xREC,IONEPH", "-gpeeph.gp", "-bt1e4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  GPS precise ephemeris file          : " + deep + "/igs21385.sp3\n"), std::string::npos);
+    EXPECT_NE(r.out.find("        Code observations             : YES [10000.000 m]\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(dir.file("eph.gp")), old);
+
+    r = With({"-xREC", "-me89.999999"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("MINIMUM ELEVATION ANGLE"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("NOT ENOUGH OBSERVATIONS"), std::string::npos) << r.err;
+#else
+    GTEST_SKIP() << "no program to run";
+#endif
+}
+
+// A run refused at the checks reads and writes nothing: an input named as an output, and a file of the name
+// of an output that the run would not write (left from an earlier run), stay as they were.
+TEST(CheckArgumetns, RefusedRunsLeaveTheFilesAsTheyWere) {
+#ifdef TARVO_EXE
     const std::string obs =
         "     2.11           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE\n";
-    dir.write("site0010.10o", obs);
-    dir.write("brdc0010.10n", "x\n");
-    const Captured r =
-        RunTarvoIn(dir.path(), {"-rsite0010.10o", "-egbrdc0010.10n", "-lphase", "-fpsite0010.10o"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, Error("OUTPUT FILE site0010.10o OF OPTION -fp IS THE INPUT FILE OF OPTION -r!"));
-    EXPECT_EQ(ReadWholeFile(dir.file("site0010.10o")), obs);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Ambiq.b")));
+    const std::string eph = "#ION_TYPE: EPOCH BY EPOCH\n 55000 0.0 1.0 +- 0.1\n";
+    struct Case {
+        std::vector<std::string> more;
+        std::string kept, msg;
+    };
+    const Case cases[] = {
+        {{"-lphase", "-fpsite0010.10o"}, "site0010.10o",
+         "OUTPUT FILE site0010.10o OF OPTION -fp IS THE INPUT FILE OF OPTION -r!"},
+        {{"-lcode", "-lphase", "-xGPS,ION", "-gpeeph.gp"}, "eph.gp",
+         "OUTPUT FILE OF OPTION -gpe NEEDS THE EPOCH-WISE IONOSPHERE DELAY [ use -xIONEPH ]!"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("site0010.10o", obs);
+        dir.write("brdc0010.10n", "x\n");
+        dir.write("eph.gp", eph);
+        std::vector<std::string> args = {"-rsite0010.10o", "-egbrdc0010.10n"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const Captured r = RunTarvoIn(dir.path(), args);
+        EXPECT_EQ(r.status, 1) << c.kept;
+        EXPECT_EQ(r.out, "") << c.kept;
+        EXPECT_EQ(r.err, Error(c.msg)) << c.kept;
+        EXPECT_EQ(ReadWholeFile(dir.file("site0010.10o")), obs) << c.kept;
+        EXPECT_EQ(ReadWholeFile(dir.file("eph.gp")), eph) << c.kept;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("Ambiq.b"))) << c.kept;
+    }
 #else
     GTEST_SKIP() << "no program to run";
 #endif
