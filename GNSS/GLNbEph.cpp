@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 
 #include "GNSS/LightTime.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "GNSS/NavRecord.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 
 namespace {
@@ -36,27 +37,28 @@ void GLNbEph::SetIntegrationStep(long double step) {
 
 // Records are counted with the record reader's own rule, so the count is the number of complete records
 // that the read will store. The header is read here and again by ReadFile (its warnings appear twice).
-void GLNbEph::CountNav() {
+void GLNbEph::CountNav(LineReader& in) {
     nsatall = 0;
-    std::ifstream in(navig.c_str());
     rhead.source = navig;
-    in >> rhead;
+    rhead.Read(in);
     short slot = 0;
     for (;;) {
-        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(in, slot, nullptr, nullptr, navig);
+        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(in, slot, nullptr, nullptr);
         if (st == GLNbEphData::NoRecord || st == GLNbEphData::CutShort) break;
         ++nsatall;
     }
 }
 
 void GLNbEph::ReadFile() {
-    CountNav();
+    LineReader in(navig);
+    CountNav(in);
     rdata.SetNRecords(static_cast<unsigned long>(nsatall));
     rdata.source = navig;
-    std::ifstream in(navig.c_str());
-    rhead.source = navig;
-    in >> rhead;
-    in >> rdata;
+    // No record: the error names the line that ended the count.
+    if (nsatall == 0) NavNoRecordsError("GLNbEphData", in);
+    in.Rewind();
+    rhead.Read(in);
+    rdata.Read(in);
 }
 
 // The slot's record for t0: before its first record the first; between two of its records the nearer

@@ -14,6 +14,7 @@
 #include "GNSS/GPSbEph.h"
 #include "GNSS/TimeConverse.h"
 #include "NavText.h"
+#include "PROGINC/cfilef.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -132,7 +133,9 @@ TEST(GPSbEph, KeplerWithoutConvergenceEndsTheRun) {
         nav.CalcSatPosition(5, t, t, p, &tgd, 0, 0);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "\n**** GPSbEph: Error -> TO MANY ITERATIONS (E) ****\n     Exiting GPSbEph ... \n");
+    // The satellite and the record: its epoch and the line it starts on.
+    EXPECT_EQ(r.out, "\n**** GPSbEph: Error -> TO MANY ITERATIONS (E) SAT: G05, RECORD [2015-03-15 00:00:00.0]" +
+                         InLineOfFile(4, path) + "! ****\n     Exiting GPSbEph ... \n");
 }
 
 TEST(GPSbEph, WarningsFarFromTheRecord) {
