@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "GNSS/LightTime.h"
+#include "GNSS/OrbitReach.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "GNSS/NavRecord.h"
@@ -54,10 +55,11 @@ void GLNbEph::ReadFile() {
     CountNav(in);
     rdata.SetNRecords(static_cast<unsigned long>(nsatall));
     rdata.source = navig;
-    // No record: the error names the line that ended the count.
-    if (nsatall == 0) NavNoRecordsError("GLNbEphData", in);
+    const long countEnd = in.Line();
     in.Rewind();
     rhead.Read(in);
+    // No record: the error names the line that ended the count.
+    if (nsatall == 0) NavNoRecordsError("GLNbEphData", navig, countEnd);
     rdata.Read(in);
 }
 
@@ -114,14 +116,7 @@ bool GLNbEph::CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& v
 
     const long double dt = (t0.GetMJDDec() - T.GetMJDDec()) * 24 * 3600;
     if (!(std::fabs(dt) <= kReach)) {
-        if (warnedFar.insert(st).second) {
-            char msg[128];
-            std::snprintf(msg, sizeof msg,
-                          "SAT: R%02d -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GLONASS NAVIGATION ORBIT FILE! "
-                          "NO SATELLITE POSITION!",
-                          st);
-            ProgramWarning("Tarvo", msg);
-        }
+        WarnBeyondReach(warnedFar, static_cast<short>(100 + st), "GLONASS NAVIGATION ORBIT");
         pos = xyzt();
         vel = xyzt();
         return false;

@@ -104,7 +104,7 @@ GLNbEphData::RecordStatus GLNbEphData::ReadRecord(LineReader& input, short& slot
 
 void GLNbEphData::Read(LineReader& input) {
     GLNbEphData& gdata = *this;
-    if (gdata.nsatall == 0) NavNoRecordsError("GLNbEphData", input);
+    if (gdata.nsatall == 0) NavNoRecordsError("GLNbEphData", input.File(), input.Line());
 
     long k = 0;
     short slot = 0;

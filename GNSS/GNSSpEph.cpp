@@ -10,6 +10,7 @@
 
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
+#include "GNSS/OrbitReach.h"
 #include "GNSS/SatSystem.h"
 #include "GNSS/SolidTide.h"
 #include "GNSS/TimeConverse.h"
@@ -299,10 +300,7 @@ bool GNSSpEph::Covers(unsigned short satn, const mjd& t) {
     // A satellite that the file does not list has no position anywhere, and draws no word.
     bool listed = false;
     for (short j = 0; j < nsat && !listed; ++j) listed = satList(j) == static_cast<short>(satn);
-    if (listed && warnedUncovered.insert(satn).second)
-        ProgramWarning("Tarvo", "SAT: " + SatelliteName(static_cast<short>(satn)) +
-                                    " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
-                                    "NO SATELLITE POSITION!");
+    if (listed) WarnBeyondReach(warnedUncovered, static_cast<short>(satn), "INPUT PRECISE ORBIT");
     PSisOK = false;
     DTisOK = false;
     return false;

@@ -85,7 +85,7 @@ private:
     void ReadFileHeader(LineReader& input);
     void ReadFileData(LineReader& input);
     void SetLfact();
-    std::set<unsigned short> warnedUncovered;  // satellites warned of an epoch outside the file
+    std::set<short> warnedUncovered;  // satellites warned of an epoch outside the file
 
     // True when t lies within 900 s of the epochs of the file; otherwise clears both flags and warns
     // (once per satellite, and only for a satellite of the header list).

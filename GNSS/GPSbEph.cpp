@@ -8,6 +8,7 @@
 #include "GNSS/Azimut.h"
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
+#include "GNSS/OrbitReach.h"
 #include "GNSS/TimeConverse.h"
 #include "PROGINC/ClassFrame.h"
 #include "PROGINC/LineReader.h"
@@ -67,10 +68,11 @@ void GPSbEph::ReadFile() {
     CountNav(in);
     gdata.SetNRecords(nsatall);
     gdata.source = navig;
-    // No record: the error names the line that ended the count.
-    if (nsatall == 0) NavNoRecordsError("GPSbEphData", in);
+    const long countEnd = in.Line();
     in.Rewind();
     ghead.Read(in);
+    // No record: the error names the line that ended the count.
+    if (nsatall == 0) NavNoRecordsError("GPSbEphData", navig, countEnd);
     gdata.Read(in);
 }
 
@@ -117,14 +119,7 @@ bool GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     auto p = [this, row](long j) { return gdata.data(row, j); };
 
     if (!(std::fabs(t0 - Toc) <= Reach)) {
-        if (warnedBeyond.insert(st).second) {
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "SAT: G%02d -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GPS NAVIGATION ORBIT ORBIT FILE! "
-                          "NO SATELLITE POSITION!",
-                          st);
-            ProgramWarning("Tarvo", text);
-        }
+        WarnBeyondReach(warnedBeyond, static_cast<short>(st), "GPS NAVIGATION ORBIT ORBIT");
         pos = xyzt();
         return false;
     }

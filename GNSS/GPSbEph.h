@@ -68,7 +68,7 @@ private:
     xyz ps;                    // receiver turned by the Earth's rotation in the last light-time pass
     mjd ephr;                  // transmission epoch of the current light-time pass
     std::set<unsigned short> warnedFar;     // PRNs warned of an epoch far from their record
-    std::set<unsigned short> warnedBeyond;  // PRNs warned of an epoch beyond the reach of their record
+    std::set<short> warnedBeyond;           // PRNs warned of an epoch beyond the reach of their record
 
     void CountNav(LineReader& in);
     unsigned long GetDataIndex(unsigned short st, const mjd& t0);

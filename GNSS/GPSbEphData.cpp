@@ -101,7 +101,7 @@ GPSbEphData::Record GPSbEphData::ReadRecord(LineReader& input, unsigned short& p
 
 void GPSbEphData::Read(LineReader& input) {
     GPSbEphData& nav = *this;
-    if (nav.nsatall == 0) NavNoRecordsError("GPSbEphData", input);
+    if (nav.nsatall == 0) NavNoRecordsError("GPSbEphData", input.File(), input.Line());
     unsigned long k = 0;
     unsigned short prn = 0;
     mjd toc;
@@ -116,7 +116,7 @@ void GPSbEphData::Read(LineReader& input) {
         for (long j = 0; j < GPSbEphData::NPar; ++j) nav.data(row, j) = values[j];
         ++k;
     }
-    if (k == 0) NavNoRecordsError("GPSbEphData", input);
+    if (k == 0) NavNoRecordsError("GPSbEphData", input.File(), input.Line());
     if (k < nav.nsatall) {
         // Fewer complete records than the tables were sized for: keep only those read, so that no
         // unread row can be chosen.

@@ -126,7 +126,7 @@ void NavUnreadableError(const char* cls, const std::string& file, long line) {
     ClassError("####", cls, "NAVIGATION RECORD VALUE NOT READABLE" + InLineOfFile(line, file) + "!", cls);
 }
 
-void NavNoRecordsError(const char* cls, const LineReader& input) {
-    const std::string place = input.Line() > 0 ? input.Where() : " IN FILE " + input.File();
+void NavNoRecordsError(const char* cls, const std::string& file, long line) {
+    const std::string place = line > 0 ? InLineOfFile(line, file) : " IN FILE " + file;
     ClassError("####", cls, "NUMBER OF RECORDS not set" + place + "!", cls);
 }

@@ -74,5 +74,6 @@ const NavBound* NavOutOfBounds(const NavBound* first, const NavBound* last, long
 [[noreturn]] void NavUnreadableError(const char* cls, const std::string& file, long line);
 
 // Class error frame of `cls` for a file that holds no record: "NUMBER OF RECORDS not set", then the place
-// where the records were looked for (the line that ended them; the file alone when it has no line).
-[[noreturn]] void NavNoRecordsError(const char* cls, const LineReader& input);
+// where the records were looked for: " IN LINE <line> OF FILE <file>!", the line that ended them (" IN
+// FILE <file>!" for a file without lines, line 0).
+[[noreturn]] void NavNoRecordsError(const char* cls, const std::string& file, long line);
