@@ -5,6 +5,6 @@
 
 void WarnBeyondReach(std::set<short>& warned, short sat, const std::string& file) {
     if (!warned.insert(sat).second) return;
-    ProgramWarning("Tarvo", "SAT: " + SatelliteName(sat) + " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF " + file +
-                                " FILE! NO SATELLITE POSITION!");
+    ProgramWarning("Tarvo", "SAT: " + SatelliteName(sat) + " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF " +
+                                file + " FILE! NO SATELLITE POSITION!");
 }

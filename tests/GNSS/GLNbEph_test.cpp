@@ -196,6 +196,11 @@ TEST(GLNbEphReading, ErrorFrames) {
         {"RINEX 3 records", Header() + "R03 2012 10 31 00 15 00-1.236097887158D-04 0.000000000000D+00\n",
          noRecords, noRecordsEnd, -4},
         {"empty data section", Header(), noRecords, noRecordsEnd, -3},
+        // The calendar test of a record epoch names the epoch's line; so does the line reader's bound.
+        {"invalid record epoch", Header() + good + Record(3, 2010, 2, 30, 0, 15, 0, v),
+         "\n**** ymdhms: Error -> DAY not valid", " ****\n     Exiting class ymdhms ... \n", -8},
+        {"line longer than 64 KiB", Header() + good + std::string(70000, ' ') + "\n" + good,
+         "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS", " ****\n     Exiting LineReader ... \n", -8},
         {"two-digit year of the time correction",
          HeaderLine("    10     6     1    0.000000000000D+00", "CORR TO SYSTEM TIME") +
              HeaderLine("", "END OF HEADER") + good,

@@ -444,7 +444,8 @@ TEST(GNSSpEph, LayoutErrors) {
         {"negative interval", [](Sp3& s) { s.interval = -900.0; }, "SP3 FILE: EPOCH INTERVAL NOT POSITIVE", 2},
         {"no satellites", [](Sp3& s) { s.sats.clear(); }, "SP3 FILE: NO SATELLITES IN HEADER", 3},
         {"no epochs", [](Sp3& s) { s.headerEpochs = 0; }, "SP3 FILE: NO EPOCHS", 1},
-        {"13 epochs", [](Sp3& s) { s.headerEpochs = s.blocks = 13; }, "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION", 1},
+        {"13 epochs", [](Sp3& s) { s.headerEpochs = s.blocks = 13; },
+         "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION", 1},
         {"13 epoch blocks for 20 announced", [](Sp3& s) { s.blocks = 13; },
          "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION", 75},
         {"no epoch blocks", [](Sp3& s) { s.blocks = 0; }, "SP3 FILE: NO EPOCHS", 23},
@@ -462,6 +463,40 @@ TEST(GNSSpEph, LayoutErrors) {
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_EQ(r.err, Error(c.message + InLineOfFile(c.line, path) + "!")) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
+    }
+}
+
+// Frames of the classes the reader calls name the line too: the calendar test of an epoch line, and the
+// line reader's bound (block 3's epoch line is line 35, its second data line 37).
+TEST(GNSSpEph, OtherFramesNameTheLine) {
+    std::string date = Sp3().Text();
+    const std::string block3 = "*  2010  6  1  0 45  0.00000000";
+    ASSERT_NE(date.find(block3), std::string::npos);
+    date.replace(date.find(block3), block3.size(), "*  2010  2 30  0 45  0.00000000");
+    Sp3 longLine;
+    longLine.line = [&longLine](long i, int j) {
+        return i == 3 && j == 1 ? std::string(70000, ' ') : longLine.Default(i, j);
+    };
+    const struct {
+        const char* what;
+        std::string text, before, after;
+        long line;
+    } cases[] = {
+        {"date not valid", date, "\n**** ymdhms: Error -> DAY not valid",
+         " ****\n     Exiting class ymdhms ... \n", 35},
+        {"line longer than 64 KiB", longLine.Text(), "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS",
+         " ****\n     Exiting LineReader ... \n", 37},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.write("o.sp3", c.text);
+        const Captured r = RunCaptured([&] {
+            GNSSpEph e;
+            e.SetFile(path);
+            e.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.out, c.before + InLineOfFile(c.line, path) + "!" + c.after) << c.what;
     }
 }
 

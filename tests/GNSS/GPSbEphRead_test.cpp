@@ -218,6 +218,11 @@ TEST(GPSbEphRead, ErrorFrames) {
              return "\n**** ymdhms: Error -> DAY not valid" + InLineOfFile(4, path) +
                     "! ****\n     Exiting class ymdhms ... \n";
          }},
+        {"line longer than 64 KiB", Header() + good + "   " + std::string(70000, '0') + "\n",
+         [](const std::string& path) {
+             return "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS" + InLineOfFile(12, path) +
+                    "! ****\n     Exiting LineReader ... \n";
+         }},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("e.15n", c.text);
