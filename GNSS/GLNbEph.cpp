@@ -2,14 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 
 #include "GNSS/LightTime.h"
+#include "GNSS/OrbitReach.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "GNSS/NavRecord.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 
 namespace {
@@ -36,27 +38,29 @@ void GLNbEph::SetIntegrationStep(long double step) {
 
 // Records are counted with the record reader's own rule, so the count is the number of complete records
 // that the read will store. The header is read here and again by ReadFile (its warnings appear twice).
-void GLNbEph::CountNav() {
+void GLNbEph::CountNav(LineReader& in) {
     nsatall = 0;
-    std::ifstream in(navig.c_str());
     rhead.source = navig;
-    in >> rhead;
+    rhead.Read(in);
     short slot = 0;
     for (;;) {
-        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(in, slot, nullptr, nullptr, navig);
+        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(in, slot, nullptr, nullptr);
         if (st == GLNbEphData::NoRecord || st == GLNbEphData::CutShort) break;
         ++nsatall;
     }
 }
 
 void GLNbEph::ReadFile() {
-    CountNav();
+    LineReader in(navig);
+    CountNav(in);
     rdata.SetNRecords(static_cast<unsigned long>(nsatall));
     rdata.source = navig;
-    std::ifstream in(navig.c_str());
-    rhead.source = navig;
-    in >> rhead;
-    in >> rdata;
+    const long countEnd = in.Line();
+    in.Rewind();
+    rhead.Read(in);
+    // No record: the error names the line that ended the count.
+    if (nsatall == 0) NavNoRecordsError("GLNbEphData", navig, countEnd);
+    rdata.Read(in);
 }
 
 // The slot's record for t0: before its first record the first; between two of its records the nearer
@@ -112,14 +116,7 @@ bool GLNbEph::CalcSatPosition(short st, mjd& t0, mjd& tindex, xyzt& pos, xyzt& v
 
     const long double dt = (t0.GetMJDDec() - T.GetMJDDec()) * 24 * 3600;
     if (!(std::fabs(dt) <= kReach)) {
-        if (warnedFar.insert(st).second) {
-            char msg[128];
-            std::snprintf(msg, sizeof msg,
-                          "SAT: R%02d -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GLONASS NAVIGATION ORBIT FILE! "
-                          "NO SATELLITE POSITION!",
-                          st);
-            ProgramWarning("Tarvo", msg);
-        }
+        WarnBeyondReach(warnedFar, static_cast<short>(100 + st), "GLONASS NAVIGATION ORBIT");
         pos = xyzt();
         vel = xyzt();
         return false;

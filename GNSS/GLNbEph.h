@@ -12,6 +12,7 @@
 #include "GNSS/xyzt.h"
 #include "matrix/matrix.h"
 
+class LineReader;
 class TarvexC;
 
 class GLNbEph {
@@ -64,7 +65,7 @@ private:
     mjd ephr;                // transmission epoch of the current light-time pass
     std::set<short> warnedFar;  // slots warned of an epoch beyond the reach of their record
 
-    void CountNav();
+    void CountNav(LineReader& in);
     long GetDataIndex(short st, mjd& t0);
     void DiffEqTwoBody(matrix<long double>& x, long double M, long double wE, long double aE, long double c20,
                        long double ax, long double ay, long double az, matrix<long double>& y);

@@ -8,6 +8,7 @@
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "matrix/UniqList.h"
 
 namespace {
@@ -48,40 +49,39 @@ void GLNbEphData::SetNRecords(unsigned long n) {
     data.Resize(nsatall, kValuesPerRecord, 0.0L);
 }
 
-GLNbEphData::RecordStatus GLNbEphData::ReadRecord(std::istream& input, short& slot, mjd* epoch,
-                                                  long double* values, const std::string& file) {
+GLNbEphData::RecordStatus GLNbEphData::ReadRecord(LineReader& input, short& slot, mjd* epoch,
+                                                  long double* values) {
     std::string text;
-    bool lastInFile = false;
-    std::streampos start;
-    const NavRecordLines got = ReadNavRecordLines(input, kLinesPerRecord, text, lastInFile, &start);
-    if (got == NavRecordLines::None) return NoRecord;
-    auto lineOf = [&](std::size_t offset) { return NavLineNumber(input, start, text, offset); };
+    if (!ReadNavFirstLine(input, text)) return NoRecord;
+    const long first = input.Line();
+    const std::string& file = input.File();
+    auto lineOf = [&](std::size_t offset) { return NavLineNumber(first, text, offset); };
     auto outOfRange = [&](std::size_t offset, const std::string& what, const std::string& bound = "") {
         NavRangeError("GLNbEphData", file, lineOf(offset), what, bound);
     };
     long lead = 0;
     const NavLead lg = ReadNavLead(text, lead);
     if (lg == NavLead::None) return NoRecord;
-    if (got == NavRecordLines::CutShort) return CutShort;
     if (lg == NavLead::OutOfRange || lead < kMinSlot || lead > kMaxSlot) outOfRange(0, "GLONASS SLOT");
     slot = static_cast<short>(lead);
     if (const char* field = NavEpochOutOfRange(text)) outOfRange(0, field);
-
-    std::istringstream rec(text);
-    rec >> slot;
+    // The epoch is judged while its line is the reader's last, so that the date test names that line.
+    std::istringstream firstLine(text);
+    short skip = 0;
+    firstLine >> skip;
+    ymdhms utc;
+    firstLine >> utc;
     if (epoch) {
         // Record epochs are UTC; they are kept in GPS time.
-        ymdhms utc;
-        rec >> utc;
         mjd e = ymdhms2mjd(utc);
         e += static_cast<long double>(LeapSecond(e));
         *epoch = e;
-    } else {
-        unsigned short f;
-        long double s;
-        rec >> f >> f >> f >> f >> f >> s;
     }
+    const std::streampos afterEpoch = firstLine.tellg();
 
+    if (!ReadNavFurtherLines(input, kLinesPerRecord, text)) return CutShort;
+    std::istringstream rec(text);
+    rec.seekg(afterEpoch == std::streampos(-1) ? std::streampos(std::streamoff(text.size())) : afterEpoch);
     long double scratch[kValuesPerRecord];
     long double* v = values ? values : scratch;
     for (int j = 0; j < kValuesPerRecord; ++j) {
@@ -96,21 +96,22 @@ GLNbEphData::RecordStatus GLNbEphData::ReadRecord(std::istream& input, short& sl
                 outOfRange(NavValueStart(text, before), b->what, b->bound);
             continue;
         }
-        if (got == NavValue::Missing && lastInFile) return CutShort;
+        if (got == NavValue::Missing && NavInputEnds(input)) return CutShort;
         NavUnreadableError("GLNbEphData", file, lineOf(NavValueStart(text, before)));
     }
     return Complete;
 }
 
-std::istream& operator>>(std::istream& input, GLNbEphData& gdata) {
-    if (gdata.nsatall == 0) gdata.GLNbEphDataError("NUMBER OF RECORDS not set!");
+void GLNbEphData::Read(LineReader& input) {
+    GLNbEphData& gdata = *this;
+    if (gdata.nsatall == 0) NavNoRecordsError("GLNbEphData", input.File(), input.Line());
 
     long k = 0;
     short slot = 0;
     mjd epoch;
     long double values[kValuesPerRecord];
     for (;;) {
-        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(input, slot, &epoch, values, gdata.source);
+        const GLNbEphData::RecordStatus st = GLNbEphData::ReadRecord(input, slot, &epoch, values);
         if (st == GLNbEphData::NoRecord || st == GLNbEphData::CutShort) break;
         gdata.sat(k) = slot;
         gdata.mjdo(k) = epoch;
@@ -118,7 +119,6 @@ std::istream& operator>>(std::istream& input, GLNbEphData& gdata) {
         ++k;
     }
     gdata.satList = UniqList(gdata.sat);
-    return input;
 }
 
 void GLNbEphData::GLNbEphDataError(const char* warn) {

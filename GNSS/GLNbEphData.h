@@ -7,6 +7,7 @@
 #include "matrix/matrix.h"
 
 class GLNbEph;
+class LineReader;
 class TarvexC;
 
 class GLNbEphData {
@@ -24,7 +25,7 @@ public:
     const matrix<short>& GetSatList() const { return satList; }
 
     // Reads the records that follow the header.
-    friend std::istream& operator>>(std::istream& input, GLNbEphData& gdata);
+    void Read(LineReader& input);
 
     friend class GLNbEph;
     friend void SetGlonassFrequency(TarvexC& gc);
@@ -41,14 +42,13 @@ private:
     // cut short by the end of the file (dropped), or a complete record.
     enum RecordStatus { NoRecord, CutShort, Complete };
 
-    // Reads the next record (4 lines, the first starting with the slot). With `epoch` the epoch goes through
-    // the calendar epoch reader with its validation and is shifted from UTC to GPS time; without it (the
-    // count) the epoch fields are only passed over. `values` (15) may be null. A value that is not a number,
+    // Reads the next record (4 lines, the first starting with the slot). The epoch goes through the calendar
+    // epoch reader with its validation and, into `epoch` when given, is shifted from UTC to GPS time.
+    // `values` (15) may be null. A value that is not a number,
     // a slot outside 1 to 99, an epoch field outside its calendar range, a frequency channel that is not a
     // whole number from -128 to 255, or a position, velocity or acceleration outside its bound ends the
-    // run with an error naming `file` and the line.
-    static RecordStatus ReadRecord(std::istream& input, short& slot, mjd* epoch, long double* values,
-                                   const std::string& file);
+    // run with an error naming the file and the line.
+    static RecordStatus ReadRecord(LineReader& input, short& slot, mjd* epoch, long double* values);
 
     [[noreturn]] void GLNbEphDataError(const char* warn);
     void GLNbEphDataWarning(const char* warn);

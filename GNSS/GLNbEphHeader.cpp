@@ -4,6 +4,7 @@
 
 #include "GNSS/NavRecord.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/cstringf.h"
 
 GLNbEphHeader::GLNbEphHeader() : version(0), TauC(0), leaps(0) {}
@@ -44,11 +45,11 @@ void GLNbEphHeader::GLNbEphHeaderWarning(const char* warn) {
     ClassWarning("####", "GLNbEphHeader", warn, "GLNbEphHeader");
 }
 
-std::istream& operator>>(std::istream& input, GLNbEphHeader& head) {
+void GLNbEphHeader::Read(LineReader& input) {
+    GLNbEphHeader& head = *this;
     std::string line;
-    head.lineNo = 0;
-    while (ReadLine(input, line)) {
-        ++head.lineNo;
+    while (input.Next(line)) {
+        head.lineNo = input.Line();
         if (line.find("END OF HEADER") != std::string::npos) break;
         if (line.find("RINEX VERSION / TYPE") != std::string::npos)
             head.ParseRVersionType(line);
@@ -67,5 +68,4 @@ std::istream& operator>>(std::istream& input, GLNbEphHeader& head) {
             head.GLNbEphHeaderWarning(text.c_str());
         }
     }
-    return input;
 }

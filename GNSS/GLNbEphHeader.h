@@ -1,9 +1,10 @@
 #pragma once
 // Header of a RINEX 2 GLONASS navigation file.
-#include <istream>
 #include <string>
 
 #include "GNSS/ymdhms.h"
+
+class LineReader;
 
 class GLNbEphHeader {
 public:
@@ -22,7 +23,7 @@ public:
     // Reads header lines up to and including "END OF HEADER" (or to the end of the input).
     // A leap-second count outside 0 to 99 or a "CORR TO SYSTEM TIME" date field outside its calendar range
     // ends the run with an error naming the file and the line.
-    friend std::istream& operator>>(std::istream& input, GLNbEphHeader& head);
+    void Read(LineReader& input);
     friend class GLNbEph;
 
 private:

@@ -10,11 +10,14 @@
 
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
+#include "GNSS/OrbitReach.h"
 #include "GNSS/SatSystem.h"
 #include "GNSS/SolidTide.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/neu.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
+#include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -35,10 +38,18 @@ constexpr long MaxMjd = 99999;
 constexpr long double MaxInterval = 86400.0L;
 constexpr long MaxAccuracyExponent = 999;
 
+// Largest coordinate (km) of a position record: four times the radius of the GNSS orbits, the bound of
+// the GLONASS broadcast positions.
+constexpr long double MaxCoordinate = 1e5L;
+
+// An error of the file at line `line`: "SP3 FILE: <text> IN LINE n OF FILE f!".
+[[noreturn]] void Sp3Error(const std::string& file, long line, const std::string& text) {
+    ProgramError("Tarvo", "SP3 FILE: " + text + InLineOfFile(line, file) + "!");
+}
+
 // A value out of its field's range at line `line` of the file.
-[[noreturn]] void RangeError(const std::string& file, long line, const char* what) {
-    const std::string text = "SP3 FILE " + file + " LINE " + std::to_string(line) + ": " + what + " OUT OF RANGE!";
-    ProgramError("Tarvo", text.c_str());
+[[noreturn]] void RangeError(const std::string& file, long line, const std::string& what) {
+    Sp3Error(file, line, what + " OUT OF RANGE");
 }
 
 // Satellite number of a three-character SP3 field: letter, tens digit (blank allowed), units digit.
@@ -60,6 +71,7 @@ bool ReadPast(const std::string& line) {
     return StartsWith(line, "V") || StartsWith(line, "EP") || StartsWith(line, "EV");
 }
 
+// Raised while the line is the reader's last, which names it.
 [[noreturn]] void FormatError() { ProgramError("Tarvo", "SP3 FILE FORMAT NOT SUPPORTED!"); }
 
 // Epoch of a block's '*' line ("*  yyyy mm dd hh mm ss.ssssssss"); a line that does not hold one is a
@@ -96,24 +108,25 @@ GNSSpEph::GNSSpEph()
 void GNSSpEph::SetFile(const std::string& path) { sp3file = path; }
 
 void GNSSpEph::ReadFile() {
-    std::ifstream input(sp3file);
+    LineReader input(sp3file);
     ReadFileHeader(input);
     // The tables are sized by the epoch blocks the file holds, not by the header's count.
     ReadFileData(input);
-    input.close();
     SetLfact();
 }
 
-void GNSSpEph::ReadFileHeader(std::ifstream& input) {
+void GNSSpEph::ReadFileHeader(LineReader& input) {
     std::string l;
-    ReadLine(input, l);  // line 1
+    // The header's 22 lines; a file that ends earlier leaves the rest blank.
+    auto next = [&]() { input.Next(l); };
+    next();  // line 1
     version = Column(l, 1, 1)[0];
     flag = Column(l, 2, 1)[0];
     const long epochs = ToLong(From(l, 32));
     if (epochs < 0 || epochs > MaxEpochs) RangeError(sp3file, 1, "NUMBER OF EPOCHS");
     nepoch = epochs;
 
-    ReadLine(input, l);  // line 2
+    next();  // line 2
     interval = ToLongDouble(From(l, 23));
     const long day = ToLong(From(l, 38));
     const long double frac = ToLongDouble(From(l, 44));
@@ -122,43 +135,42 @@ void GNSSpEph::ReadFileHeader(std::ifstream& input) {
     if (!(frac >= 0.0L && frac < 1.0L)) RangeError(sp3file, 2, "FRACTION OF DAY");
 
     // Lines 3 to 7: 17 satellite fields each; line 3 also holds the number of satellites.
-    ReadLine(input, l);
+    next();
     const long sats = ToLong(From(l, 4));
     if (sats < 0 || sats > MaxSatellites) RangeError(sp3file, 3, "NUMBER OF SATELLITES");
     nsat = static_cast<short>(sats);
-    if (!(interval > 0.0L) || !std::isfinite(interval))
-        ProgramError("Tarvo", "SP3 FILE: EPOCH INTERVAL NOT POSITIVE!");
-    if (nsat <= 0) ProgramError("Tarvo", "SP3 FILE: NO SATELLITES IN HEADER!");
-    if (nepoch <= 0) ProgramError("Tarvo", "SP3 FILE: NO EPOCHS!");
-    if (nepoch < 2L * nPtsPos) ProgramError("Tarvo", "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!");
+    if (!(interval > 0.0L) || !std::isfinite(interval)) Sp3Error(sp3file, 2, "EPOCH INTERVAL NOT POSITIVE");
+    if (nsat <= 0) Sp3Error(sp3file, 3, "NO SATELLITES IN HEADER");
+    if (nepoch <= 0) Sp3Error(sp3file, 1, "NO EPOCHS");
+    if (nepoch < 2L * nPtsPos) Sp3Error(sp3file, 1, "FEWER THAN 14 EPOCHS FOR INTERPOLATION");
     StartEpoch.Set(static_cast<unsigned long>(day), 86400.0L * frac);
 
     satList.Resize(nsat);
     satListSig.Resize(nsat);
     short n = 0;
     for (int line = 0; line < 5; ++line) {
-        if (line > 0) ReadLine(input, l);
+        if (line > 0) next();
         for (int k = 0; k < 17 && n < nsat; ++k) satList(n++) = SatNumber(Column(l, 9 + 3 * k, 3), sp3file, 3 + line);
     }
     // Lines 8 to 12: accuracy exponents in the same order.
     n = 0;
     for (int line = 0; line < 5; ++line) {
-        ReadLine(input, l);
+        next();
         for (int k = 0; k < 17 && n < nsat; ++k) {
             const long e = ToLong(From(l, static_cast<std::size_t>(9 + 3 * k)));
             if (e < 0 || e > MaxAccuracyExponent) RangeError(sp3file, 8 + line, "ACCURACY EXPONENT");
             satListSig(n++) = static_cast<short>(e);
         }
     }
-    ReadLine(input, l);  // 13
-    ReadLine(input, l);  // 14
-    ReadLine(input, l);  // 15: bases of the standard deviations
+    next();  // 13
+    next();  // 14
+    next();  // 15: bases of the standard deviations
     posBase = ToLongDouble(From(l, 2));
     clkBase = ToLongDouble(From(l, 13));
-    for (int line = 16; line <= 22; ++line) ReadLine(input, l);
+    for (int line = 16; line <= 22; ++line) next();
 }
 
-void GNSSpEph::ReadFileData(std::ifstream& input) {
+void GNSSpEph::ReadFileData(LineReader& input) {
     // Epoch blocks: a '*' line, then one 'P' line per satellite of the header list in header order.
     // Velocity ('V') and correlation ('EP', 'EV') lines are read past. The data end at the end of the
     // file, at its "EOF" line or after the number of epochs the header announces; a block cut short
@@ -168,15 +180,10 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
     std::vector<short> sats;
     std::vector<xyzt> pos, sig;
     std::vector<mjd> epochs;
-    long lineNo = 22;  // the header's lines
     bool first = true;
     bool more = false;  // a further epoch block after the announced ones
     std::string l;
-    auto next = [&]() {
-        if (!ReadLine(input, l)) return false;
-        ++lineNo;
-        return !StartsWith(l, "EOF");
-    };
+    auto next = [&]() { return input.Next(l) && !StartsWith(l, "EOF"); };
     while (next()) {
         if (first && StartsWith(l, "/*")) continue;  // further comment lines before the first epoch
         if (!first && ReadPast(l)) continue;         // records of the last satellite of a block
@@ -189,7 +196,7 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
         // Epochs are taken from the header's grid; a block off it (a missing or an extra block) would
         // shift every later epoch.
         if (std::fabs(BlockEpoch(l) - StartEpoch) > 1e-3L)
-            ProgramError("Tarvo", "SP3 FILE: EPOCH BLOCK NOT ON THE EPOCH GRID OF THE HEADER!");
+            Sp3Error(sp3file, input.Line(), "EPOCH BLOCK NOT ON THE EPOCH GRID OF THE HEADER");
 
         bool complete = true;
         for (short j = 0; j < nsat;) {
@@ -199,13 +206,21 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
             }
             if (ReadPast(l)) continue;
             if (StartsWith(l, "*")) FormatError();
-            const short sn = SatNumber(Column(l, 1, 3), sp3file, lineNo);
+            const short sn = SatNumber(Column(l, 1, 3), sp3file, input.Line());
             xyzt p, ps;  // a line of another type leaves the record zero
             if (StartsWith(l, "P")) {
                 if (sn != satList(j)) FormatError();
-                const long double x = 1000.0L * ToLongDouble(Column(l, 4, 14));
-                const long double y = 1000.0L * ToLongDouble(Column(l, 18, 14));
-                const long double z = 1000.0L * ToLongDouble(Column(l, 32, 14));
+                // Coordinates in km; 0.000000 is the format's "no position", which the record keeps.
+                long double km[3];
+                static const char* const bound[3] = {"(|X| > 1E5 KM)", "(|Y| > 1E5 KM)", "(|Z| > 1E5 KM)"};
+                for (int a = 0; a < 3; ++a) {
+                    km[a] = ToLongDouble(Column(l, static_cast<std::size_t>(4 + 14 * a), 14));
+                    if (!(std::fabs(km[a]) <= MaxCoordinate))
+                        RangeError(sp3file, input.Line(), std::string("SATELLITE POSITION ") + bound[a]);
+                }
+                const long double x = 1000.0L * km[0];
+                const long double y = 1000.0L * km[1];
+                const long double z = 1000.0L * km[2];
                 const long double clk = ToLongDouble(Column(l, 46, 14));  // microseconds
                 long double dt = 1e-6 * clk;
                 long double sx = 0.0L, sy = 0.0L, sz = 0.0L, st = 0.0L;
@@ -238,9 +253,10 @@ void GNSSpEph::ReadFileData(std::ifstream& input) {
         StartEpoch += interval;
     }
 
+    // Too few blocks: named at the line where the data ended.
     nepoch = static_cast<long>(epochs.size());
-    if (nepoch <= 0) ProgramError("Tarvo", "SP3 FILE: NO EPOCHS!");
-    if (nepoch < 2L * nPtsPos) ProgramError("Tarvo", "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!");
+    if (nepoch <= 0) Sp3Error(sp3file, input.Line(), "NO EPOCHS");
+    if (nepoch < 2L * nPtsPos) Sp3Error(sp3file, input.Line(), "FEWER THAN 14 EPOCHS FOR INTERPOLATION");
     // The header's count against the blocks the file holds: fewer are read as they are, further ones
     // are left unread.
     if (more || nepoch != announced) {
@@ -284,10 +300,7 @@ bool GNSSpEph::Covers(unsigned short satn, const mjd& t) {
     // A satellite that the file does not list has no position anywhere, and draws no word.
     bool listed = false;
     for (short j = 0; j < nsat && !listed; ++j) listed = satList(j) == static_cast<short>(satn);
-    if (listed && warnedUncovered.insert(satn).second)
-        ProgramWarning("Tarvo", "SAT: " + SatelliteName(static_cast<short>(satn)) +
-                                    " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF INPUT PRECISE ORBIT FILE! "
-                                    "NO SATELLITE POSITION!");
+    if (listed) WarnBeyondReach(warnedUncovered, static_cast<short>(satn), "INPUT PRECISE ORBIT");
     PSisOK = false;
     DTisOK = false;
     return false;

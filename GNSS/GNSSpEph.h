@@ -1,7 +1,6 @@
 #pragma once
 // SP3 precise orbit file: satellite positions and clocks at equally spaced epochs, interpolated by
 // Lagrange polynomials (14 position nodes, 4 clock nodes), with the light-time correction.
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -11,6 +10,8 @@
 #include "GNSS/xyz.h"
 #include "GNSS/xyzt.h"
 #include "matrix/matrix.h"
+
+class LineReader;
 
 class GNSSpEph {
 public:
@@ -81,10 +82,10 @@ private:
     xyz ps;                   // receiver turned by the Earth rotation during the last travel time
     mjd ephr;                 // transmission epoch of the current light-time pass
 
-    void ReadFileHeader(std::ifstream& input);
-    void ReadFileData(std::ifstream& input);
+    void ReadFileHeader(LineReader& input);
+    void ReadFileData(LineReader& input);
     void SetLfact();
-    std::set<unsigned short> warnedUncovered;  // satellites warned of an epoch outside the file
+    std::set<short> warnedUncovered;  // satellites warned of an epoch outside the file
 
     // True when t lies within 900 s of the epochs of the file; otherwise clears both flags and warns
     // (once per satellite, and only for a satellite of the header list).

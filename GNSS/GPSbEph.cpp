@@ -2,15 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 
 #include "GNSS/Azimut.h"
 #include "GNSS/GNSSc.h"
 #include "GNSS/LightTime.h"
+#include "GNSS/OrbitReach.h"
 #include "GNSS/TimeConverse.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
+#include "PROGINC/cfilef.h"
 #include "PROGINC/ProgramError.h"
 
 namespace {
@@ -28,6 +30,18 @@ constexpr long double KeplerTolerance = 1e-14;  // rad, the double value
 constexpr long double FarFromRecord = 8000.0L;
 // Farther than this (s) the single-epoch form warns when asked to.
 constexpr long double TwoHours = 7200.0L;
+// Farthest a record is used from its epoch (s): over weeks and years a PRN may be another satellite in
+// another orbit. Beyond it the satellite has no position.
+constexpr long double Reach = 7 * 86400.0L;
+
+// "[yyyy-mm-dd hh:mm:ss.s]" of an epoch.
+std::string Bracketed(const mjd& t) {
+    const ymdhms cal = mjd2ymdhms(t);
+    char text[48];
+    std::snprintf(text, sizeof text, "[%4d-%02d-%02d %02d:%02d:%04.1lf]", cal.GetYear(), cal.GetMonth(), cal.GetDay(),
+                  cal.GetHour(), cal.GetMinute(), static_cast<double>(cal.GetSecond()));
+    return text;
+}
 
 }  // namespace
 
@@ -38,25 +52,28 @@ GPSbEph::~GPSbEph() {}
 
 void GPSbEph::SetFile(const std::string& file) { navig = file; }
 
-void GPSbEph::CountNav() {
-    std::ifstream in(navig);
+void GPSbEph::CountNav(LineReader& in) {
     ghead.source = navig;
-    in >> ghead;
+    ghead.Read(in);
     unsigned short prn = 0;
     mjd toc;
+    long first = 0;
     long double values[GPSbEphData::NPar];
     // Only complete records count, the same ones the read will store.
-    while (GPSbEphData::ReadRecord(in, prn, toc, values, navig) == GPSbEphData::Record::Read) ++nsatall;
+    while (GPSbEphData::ReadRecord(in, prn, toc, values, first) == GPSbEphData::Record::Read) ++nsatall;
 }
 
 void GPSbEph::ReadFile() {
-    CountNav();
+    LineReader in(navig);
+    CountNav(in);
     gdata.SetNRecords(nsatall);
     gdata.source = navig;
-    std::ifstream in(navig);
-    ghead.source = navig;
-    in >> ghead;
-    in >> gdata;
+    const long countEnd = in.Line();
+    in.Rewind();
+    ghead.Read(in);
+    // No record: the error names the line that ended the count.
+    if (nsatall == 0) NavNoRecordsError("GPSbEphData", navig, countEnd);
+    gdata.Read(in);
 }
 
 void GPSbEph::GPSbEphError(const char* error) { ClassError("****", "GPSbEph", error, "GPSbEph"); }
@@ -94,14 +111,19 @@ unsigned long GPSbEph::GetDataIndex(unsigned short st, const mjd& t0) {
     return cand;
 }
 
-void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, long double* tgdout,
+bool GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, long double* tgdout,
                               unsigned short w, unsigned short /*izpis*/) {
     const unsigned long index = GetDataIndex(st, tindex);
     const long row = static_cast<long>(index);
     const mjd& Toc = gdata.mjdo(row);
     auto p = [this, row](long j) { return gdata.data(row, j); };
 
-    // Extrapolated all the same; the warning is given once per satellite.
+    if (!(std::fabs(t0 - Toc) <= Reach)) {
+        WarnBeyondReach(warnedBeyond, static_cast<short>(st), "GPS NAVIGATION ORBIT ORBIT");
+        pos = xyzt();
+        return false;
+    }
+    // Within the reach the orbit is extrapolated; the warning is given once per satellite.
     if ((t0 - Toc > FarFromRecord || Toc - t0 > FarFromRecord) && warnedFar.insert(st).second) {
         char text[128];
         std::snprintf(text, sizeof text,
@@ -116,11 +138,9 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     const long double tk = t0 - Toc;
 
     if (w != 0 && std::fabs(tk) > TwoHours) {
-        const ymdhms cal = mjd2ymdhms(t0);
         char text[160];
-        std::snprintf(text, sizeof text, "SAT: G%02d [%4d-%02d-%02d %02d:%02d:%04.1lf] -> DT = %5.2lf h PARAMETER TO BIG [>2h]",
-                      st, cal.GetYear(), cal.GetMonth(), cal.GetDay(), cal.GetHour(), cal.GetMinute(),
-                      static_cast<double>(cal.GetSecond()), static_cast<double>(tk / 3600.0L));
+        std::snprintf(text, sizeof text, "SAT: G%02d %s -> DT = %5.2lf h PARAMETER TO BIG [>2h]", st,
+                      Bracketed(t0).c_str(), static_cast<double>(tk / 3600.0L));
         GPSbEphWarning(text);
     }
 
@@ -135,7 +155,13 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
         const long double En = M + e * std::sin(E);
         delta = std::fabs(En - E);
         E = En;
-        if (++passes >= KeplerPasses) GPSbEphError("TO MANY ITERATIONS (E)");
+        if (++passes >= KeplerPasses) {
+            char text[80];
+            std::snprintf(text, sizeof text, " SAT: G%02d, RECORD %s", st, Bracketed(Toc).c_str());
+            const std::string msg = "TO MANY ITERATIONS (E)" + std::string(text) +
+                                    InLineOfFile(gdata.GetLine(index), gdata.GetSource()) + "!";
+            GPSbEphError(msg.c_str());
+        }
     }
 
     const long double sinE = std::sin(E);
@@ -163,16 +189,14 @@ void GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     const long double sO = std::sin(Om);
     const long double ci = std::cos(i);
     pos.Set(xp * cO - yp * ci * sO, xp * sO + yp * ci * cO, yp * std::sin(i), dt);
+    return true;
 }
 
 long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec,
                                      xyzt& psat, long double* tgd, unsigned short w, unsigned short iz) {
     return LightTimeLoop(
         eph, prec, OMEGAz, LightTimePasses, ephr, ps, psat,
-        [&](mjd& t, xyzt& p) {
-            CalcSatPosition(sati, t, tindex, p, tgd, w, iz);
-            return true;
-        },
+        [&](mjd& t, xyzt& p) { return CalcSatPosition(sati, t, tindex, p, tgd, w, iz); },
         [this] { GPSbEphWarning("GPSbEph::CalcSatPosition():      TO MANY ITERATIONS: > 10!!"); });
 }
 
@@ -181,7 +205,7 @@ long double GPSbEph::CalcSatPosition(unsigned short sati, const mjd& eph, const 
     const long double tau = P.GetObs() / GNSSc::c;
     mjd t = eph;
     t += -tau;
-    CalcSatPosition(sati, t, tindex, psat, tgd, w, iz);
+    if (!CalcSatPosition(sati, t, tindex, psat, tgd, w, iz)) return LightTime::NoPosition;
     const xyz rec = prec.RotateZ(tau * OMEGAz);
     return (rec - psat).GetLength();
 }

@@ -11,6 +11,7 @@
 #include "GNSS/xyz.h"
 #include "GNSS/xyzt.h"
 
+class LineReader;
 class TarvexC;
 
 class GPSbEph {
@@ -28,15 +29,19 @@ public:
     // Light-time form: PRN `sati` for a signal received at `eph` at the Earth-fixed place `prec` (m),
     // record chosen for `tindex`. `psat` receives the position (m) and clock (s) at transmission, *tgd
     // the record's TGD (s). Returns the range (m) to the receiver turned by the Earth's rotation, or -1
-    // when the record gives no finite position.
+    // when the satellite has no position (an epoch beyond the reach of its record, or a record that gives
+    // no finite position).
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, xyzt& psat,
                                 long double* tgd, unsigned short w, unsigned short iz);
     // Single-epoch form: position and clock of PRN `st` at `t0` from the record chosen for `tindex`.
-    // An epoch more than 8000 s from the record is extrapolated with a program warning, once per PRN.
+    // An epoch more than 8000 s from the record is extrapolated with a program warning, once per PRN; one
+    // more than 7 days from it gives no position (false, `pos` zero), with a program warning once per PRN.
     // `w` enables the warning for epochs more than two hours from the record; `izpis` has no effect.
-    void CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, long double* tgdout,
+    // Kepler's equation not met within 100 passes ends the run naming the satellite and the record.
+    bool CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tindex, xyzt& pos, long double* tgdout,
                          unsigned short w, unsigned short izpis);
-    // Travel time taken from an observed code `P` (m) instead of the iteration.
+    // Travel time taken from an observed code `P` (m) instead of the iteration; -1 when the satellite has
+    // no position.
     long double CalcSatPosition(unsigned short sati, const mjd& eph, const mjd& tindex, const xyz& prec, xyzt& psat,
                                 gnssobs& P, long double* tgd, unsigned short w, unsigned short iz);
 
@@ -62,9 +67,10 @@ private:
     xyzt p0, v0;               // declared state, not used
     xyz ps;                    // receiver turned by the Earth's rotation in the last light-time pass
     mjd ephr;                  // transmission epoch of the current light-time pass
-    std::set<unsigned short> warnedFar;  // PRNs warned of an epoch far from their record
+    std::set<unsigned short> warnedFar;     // PRNs warned of an epoch far from their record
+    std::set<short> warnedBeyond;           // PRNs warned of an epoch beyond the reach of their record
 
-    void CountNav();
+    void CountNav(LineReader& in);
     unsigned long GetDataIndex(unsigned short st, const mjd& t0);
     [[noreturn]] void GPSbEphError(const char* error);
     void GPSbEphWarning(const char* warn);

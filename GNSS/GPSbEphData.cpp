@@ -11,6 +11,7 @@
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/cstringf.h"
 #include "matrix/UniqList.h"
 
@@ -53,21 +54,14 @@ void GPSbEphData::GPSbEphDataWarning(const char* warn) {
 
 NavValue GPSbEphData::ReadParameter(std::istream& input, long double& value) { return ReadNavValue(input, value); }
 
-GPSbEphData::Record GPSbEphData::ReadRecord(std::istream& input, unsigned short& prn, mjd& toc,
-                                            long double* values, const std::string& file) {
+GPSbEphData::Record GPSbEphData::ReadRecord(LineReader& input, unsigned short& prn, mjd& toc,
+                                            long double* values, long& first) {
     std::string text;
-    bool lastInFile = false;
-    std::streampos start;
-    switch (ReadNavRecordLines(input, LinesPerRecord, text, lastInFile, &start)) {
-        case NavRecordLines::None:
-            return Record::End;
-        case NavRecordLines::CutShort:
-            return Record::CutShort;
-        case NavRecordLines::Whole:
-            break;
-    }
+    if (!ReadNavFirstLine(input, text)) return Record::End;
+    first = input.Line();
+    const std::string& file = input.File();
     auto outOfRange = [&](std::size_t offset, const std::string& what, const std::string& bound = "") {
-        NavRangeError("GPSbEphData", file, NavLineNumber(input, start, text, offset), what, bound);
+        NavRangeError("GPSbEphData", file, NavLineNumber(first, text, offset), what, bound);
     };
     long lead = 0;
     const NavLead got = ReadNavLead(text, lead);
@@ -75,13 +69,19 @@ GPSbEphData::Record GPSbEphData::ReadRecord(std::istream& input, unsigned short&
     if (got == NavLead::OutOfRange || lead < MinPRN || lead > MaxPRN) outOfRange(0, "PRN");
     prn = static_cast<unsigned short>(lead);
     if (const char* field = NavEpochOutOfRange(text)) outOfRange(0, field);
+    // The epoch is judged while its line is the reader's last, so that the date test names that line.
+    std::istringstream firstLine(text);
+    unsigned short skip = 0;
+    firstLine >> skip;
+    ymdhms epoch;
+    firstLine >> epoch;
+    toc = ymdhms2mjd(epoch);
+    const std::streampos afterEpoch = firstLine.tellg();
 
+    if (!ReadNavFurtherLines(input, LinesPerRecord, text)) return Record::CutShort;
     // Values cross the line ends of the record freely; only their order matters.
     std::istringstream record(text);
-    record >> prn;
-    ymdhms epoch;
-    record >> epoch;
-    toc = ymdhms2mjd(epoch);
+    record.seekg(afterEpoch == std::streampos(-1) ? std::streampos(std::streamoff(text.size())) : afterEpoch);
     for (long j = 0; j < NPar; ++j) {
         const std::streampos before = record.tellg();
         const NavValue got = ReadParameter(record, values[j]);
@@ -92,28 +92,31 @@ GPSbEphData::Record GPSbEphData::ReadRecord(std::istream& input, unsigned short&
         }
         // A record whose values run out with the file is a record cut short; anywhere else a value
         // is missing its exponent letter or is not a number.
-        if (got == NavValue::Missing && lastInFile) return Record::CutShort;
-        NavUnreadableError("GPSbEphData", file,
-                           NavLineNumber(input, start, text, NavValueStart(text, before)));
+        if (got == NavValue::Missing && NavInputEnds(input)) return Record::CutShort;
+        NavUnreadableError("GPSbEphData", file, NavLineNumber(first, text, NavValueStart(text, before)));
     }
     // Whatever follows the 28th value (the fit interval, spare fields) is dropped.
     return Record::Read;
 }
 
-std::istream& operator>>(std::istream& input, GPSbEphData& nav) {
-    if (nav.nsatall == 0) GPSbEphData::GPSbEphDataError("NUMBER OF RECORDS not set!");
+void GPSbEphData::Read(LineReader& input) {
+    GPSbEphData& nav = *this;
+    if (nav.nsatall == 0) NavNoRecordsError("GPSbEphData", input.File(), input.Line());
     unsigned long k = 0;
     unsigned short prn = 0;
     mjd toc;
+    long first = 0;
     long double values[GPSbEphData::NPar];
-    while (GPSbEphData::ReadRecord(input, prn, toc, values, nav.source) == GPSbEphData::Record::Read) {
+    nav.line.assign(nav.nsatall, 0);
+    while (GPSbEphData::ReadRecord(input, prn, toc, values, first) == GPSbEphData::Record::Read) {
         const long row = static_cast<long>(k);
         nav.sat(row) = prn;  // range-tested: more records than counted end the run here
         nav.mjdo(row) = toc;
+        nav.line[k] = first;
         for (long j = 0; j < GPSbEphData::NPar; ++j) nav.data(row, j) = values[j];
         ++k;
     }
-    if (k == 0) GPSbEphData::GPSbEphDataError("NUMBER OF RECORDS not set!");
+    if (k == 0) NavNoRecordsError("GPSbEphData", input.File(), input.Line());
     if (k < nav.nsatall) {
         // Fewer complete records than the tables were sized for: keep only those read, so that no
         // unread row can be chosen.
@@ -129,7 +132,7 @@ std::istream& operator>>(std::istream& input, GPSbEphData& nav) {
         nav.sat = kept.sat;
         nav.mjdo = kept.mjdo;
         nav.data = kept.data;
+        nav.line.resize(k);
     }
     nav.satList = UniqList(nav.sat);
-    return input;
 }

@@ -10,10 +10,12 @@
 // 25 TGD (s), 26 IODC, 27 transmission time (s of week).
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "GNSS/mjd.h"
 #include "matrix/matrix.h"
 
+class LineReader;
 class TarvexC;
 
 class GPSbEphData {
@@ -31,9 +33,12 @@ public:
     const mjd& GetEpoch(unsigned long k) const { return mjdo(static_cast<long>(k)); }
     long double GetValue(unsigned long k, long j) const { return data(static_cast<long>(k), j); }
     const matrix<unsigned short>& GetSatList() const { return satList; }
+    // Line of the file on which record k starts.
+    long GetLine(unsigned long k) const { return line[k]; }
+    const std::string& GetSource() const { return source; }
 
     // Reads the records that follow the header.
-    friend std::istream& operator>>(std::istream& input, GPSbEphData& nav);
+    void Read(LineReader& input);
     friend class GPSbEph;
     friend void ApplyDCB(TarvexC& gc);  // takes the TGD of column 25
 
@@ -44,21 +49,19 @@ private:
     matrix<unsigned short> sat;     // PRN of each record, file order
     matrix<unsigned short> satList; // distinct PRNs, ascending
     matrix<long double> data;       // nsatall x 28 parameters
+    std::vector<long> line;         // line of the file on which each record starts
 
     enum class Record { Read, End, CutShort };
     // One record of 8 lines: its PRN, epoch and 28 values. `End` when no further line starts with a
     // number; `CutShort` when the file ends inside the record (the record is dropped). A value that is not
     // a number, a PRN outside 1 to 99, an epoch field outside its calendar range, or an eccentricity, a
     // square root of the semi-major axis, a GPS week or a TGD outside its bounds ends the run with an
-    // error naming `file` and the line.
-    static Record ReadRecord(std::istream& input, unsigned short& prn, mjd& toc, long double* values,
-                             const std::string& file);
+    // error naming the file and the line. `first` receives the line on which the record starts.
+    static Record ReadRecord(LineReader& input, unsigned short& prn, mjd& toc, long double* values, long& first);
     // One value of the record in the navigation message's floating-point form (mantissa, exponent
-    // letter D, d, E or e, signed exponent). False when the record ends before the exponent letter.
+    // letter D, d, E or e, signed exponent).
     static NavValue ReadParameter(std::istream& input, long double& value);
 
     [[noreturn]] static void GPSbEphDataError(const char* warn);
     static void GPSbEphDataWarning(const char* warn);
 };
-
-std::istream& operator>>(std::istream& input, GPSbEphData& nav);

@@ -4,6 +4,7 @@
 
 #include "GNSS/NavRecord.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -71,12 +72,12 @@ void GPSbEphHeader::GLNbEphHeaderWarning(const char* warn) {
     ClassWarning("####", "GPSbEphHeader", warn, "GPSbEphHeader");
 }
 
-std::istream& operator>>(std::istream& input, GPSbEphHeader& head) {
+void GPSbEphHeader::Read(LineReader& input) {
+    GPSbEphHeader& head = *this;
     std::string whole;
-    head.lineNo = 0;
     // A header without "END OF HEADER" ends with the input; the records then find nothing to read.
-    while (ReadLine(input, whole)) {
-        ++head.lineNo;
+    while (input.Next(whole)) {
+        head.lineNo = input.Line();
         const std::string navline = whole.substr(0, HeaderLineLimit);
         auto has = [&navline](const char* label) { return navline.find(label) != std::string::npos; };
         if (has("END OF HEADER")) break;
@@ -102,5 +103,4 @@ std::istream& operator>>(std::istream& input, GPSbEphHeader& head) {
             head.GLNbEphHeaderWarning(text.c_str());
         }
     }
-    return input;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Header of a RINEX 2 GPS navigation file: version, writer, UTC and ionosphere parameters.
 // No step of the program reads these values; they are kept as the file gives them.
-#include <istream>
 #include <string>
+
+class LineReader;
 
 class GPSbEphHeader {
 public:
@@ -24,12 +25,12 @@ public:
 
     // Reads header lines up to and including "END OF HEADER" (or to the end of the input).
     // A leap-second count outside 0 to 99 ends the run with an error naming the file and the line.
-    friend std::istream& operator>>(std::istream& input, GPSbEphHeader& head);
+    void Read(LineReader& input);
     friend class GPSbEph;
 
 private:
     std::string source;  // path of the file, for the messages
-    long lineNo = 0;     // header line being decoded
+    long lineNo = 0;     // header line being decoded (the reader's line)
     float version;      // format version
     std::string type;   // file type text (at most 19 characters)
     std::string pgm;    // program that wrote the file (at most 20)
@@ -51,5 +52,3 @@ private:
     // The header warning of this class (its name kept from the GLONASS header it was modelled on).
     void GLNbEphHeaderWarning(const char* warn);
 };
-
-std::istream& operator>>(std::istream& input, GPSbEphHeader& head);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
 
@@ -43,21 +44,26 @@ NavValue ReadNavValue(std::istream& input, long double& value) {
     return std::isfinite(value) ? NavValue::Read : NavValue::Unreadable;
 }
 
-NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& text, bool& lastInFile,
-                                  std::streampos* start) {
-    std::string line;
+bool ReadNavFirstLine(LineReader& input, std::string& text) {
     do {
-        if (start) *start = input.tellg();
-        if (!ReadLine(input, line)) return NavRecordLines::None;
-    } while (IsBlankLine(line));
-    text = line;
+        if (!input.Next(text)) return false;
+    } while (IsBlankLine(text));
+    return true;
+}
+
+bool ReadNavFurtherLines(LineReader& input, int lines, std::string& text) {
+    std::string line;
     for (int l = 1; l < lines; ++l) {
-        if (!ReadLine(input, line)) return NavRecordLines::CutShort;
+        if (!input.Next(line)) return false;
         text += '\n';
         text += line;
     }
-    lastInFile = input.peek() == std::char_traits<char>::eof();
-    return NavRecordLines::Whole;
+    return true;
+}
+
+bool NavInputEnds(LineReader& input) {
+    std::string next;
+    return !input.Next(next);
 }
 
 NavLead ReadNavLead(const std::string& text, long& value) {
@@ -85,18 +91,8 @@ const char* NavEpochOutOfRange(const std::string& text) {
     return nullptr;
 }
 
-long NavLineNumber(std::istream& input, std::streampos start, const std::string& text, std::size_t offset) {
-    long line = 1;
-    if (start != std::streampos(-1)) {
-        input.clear();
-        input.seekg(0);
-        const std::streamoff before = start;
-        for (std::streamoff i = 0; i < before; ++i) {
-            const int ch = input.get();
-            if (ch == std::char_traits<char>::eof()) break;
-            if (ch == '\n') ++line;
-        }
-    }
+long NavLineNumber(long firstLine, const std::string& text, std::size_t offset) {
+    long line = firstLine;
     const std::size_t end = offset < text.size() ? offset : text.size();
     for (std::size_t i = 0; i < end; ++i)
         if (text[i] == '\n') ++line;
@@ -128,4 +124,9 @@ void NavRangeError(const char* cls, const std::string& file, long line, const st
 
 void NavUnreadableError(const char* cls, const std::string& file, long line) {
     ClassError("####", cls, "NAVIGATION RECORD VALUE NOT READABLE" + InLineOfFile(line, file) + "!", cls);
+}
+
+void NavNoRecordsError(const char* cls, const std::string& file, long line) {
+    const std::string place = line > 0 ? InLineOfFile(line, file) : " IN FILE " + file;
+    ClassError("####", cls, "NUMBER OF RECORDS not set" + place + "!", cls);
 }

@@ -3,6 +3,8 @@
 #include <istream>
 #include <string>
 
+class LineReader;
+
 // How a navigation value was found.
 enum class NavValue {
     Read,       // a finite value
@@ -16,19 +18,17 @@ enum class NavValue {
 // character that cannot continue it, so a following value's sign ends it.
 NavValue ReadNavValue(std::istream& input, long double& value);
 
-// How the lines of the next record were found.
-enum class NavRecordLines {
-    None,      // no further non-blank line
-    CutShort,  // the input ends before the record's last line
-    Whole      // all lines read
-};
+// The first line of the next record into `text`, blank lines before it passed over; false when no
+// further non-blank line follows. The reader's Line() is then the record's first line.
+bool ReadNavFirstLine(LineReader& input, std::string& text);
 
-// The next record's `lines` lines joined by '\n' into `text` (blank lines before it passed over; one
-// trailing '\r' of each line stripped). `lastInFile` tells whether the record's last line is the last line
-// of the input, so that values missing from it mean that the file was cut there. `start`, when given,
-// receives the input position of the record's first line (for NavLineNumber).
-NavRecordLines ReadNavRecordLines(std::istream& input, int lines, std::string& text, bool& lastInFile,
-                                  std::streampos* start = nullptr);
+// The record's further lines, each appended to `text` after a '\n', until it holds `lines` lines; false
+// when the input ends before the record's last line.
+bool ReadNavFurtherLines(LineReader& input, int lines, std::string& text);
+
+// True when no line follows the last one read: values missing from a record's last line then mean that
+// the file was cut there. It reads ahead, so it serves the end of a record only.
+bool NavInputEnds(LineReader& input);
 
 // The whole number that a record text starts with (the PRN or the slot, after leading blanks).
 enum class NavLead {
@@ -44,9 +44,8 @@ NavLead ReadNavLead(const std::string& text, long& value);
 // ...), or nullptr. The calendar epoch's own test still judges the date and the second.
 const char* NavEpochOutOfRange(const std::string& text);
 
-// Line number, from 1, in `input` of the character at `offset` of a record text read from `start`. It
-// moves the input, so it serves the error path only.
-long NavLineNumber(std::istream& input, std::streampos start, const std::string& text, std::size_t offset);
+// Line number of the character at `offset` of a record text whose first line is line `firstLine`.
+long NavLineNumber(long firstLine, const std::string& text, std::size_t offset);
 
 // Offset in `text` of the first character of the value that a stream over `text` reads from position
 // `before` on (white space passed over; the end of `text` when none follows), for NavLineNumber.
@@ -73,3 +72,8 @@ const NavBound* NavOutOfBounds(const NavBound* first, const NavBound* last, long
 // Class error frame of `cls` for a value of a record that is not a number: "NAVIGATION RECORD VALUE NOT
 // READABLE IN LINE <line> OF FILE <file>!".
 [[noreturn]] void NavUnreadableError(const char* cls, const std::string& file, long line);
+
+// Class error frame of `cls` for a file that holds no record: "NUMBER OF RECORDS not set", then the place
+// where the records were looked for: " IN LINE <line> OF FILE <file>!", the line that ended them (" IN
+// FILE <file>!" for a file without lines, line 0).
+[[noreturn]] void NavNoRecordsError(const char* cls, const std::string& file, long line);

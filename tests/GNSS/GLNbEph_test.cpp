@@ -177,28 +177,34 @@ TEST(GLNbEphReading, ErrorFrames) {
     std::string notANumber = good;  // the second value written as "nan"
     notANumber.replace(notANumber.find(" 0.000000000000D+00"), 19, "             nanD+00");
 
-    const std::string noRecords =
-        "\n#### GLNbEphData: Error -> NUMBER OF RECORDS not set! ####\n"
-        "     Exiting GLNbEphData ... \n";
+    // The frame's text ends with the place, at the line that ended the records when there are none.
+    const std::string noRecords = "\n#### GLNbEphData: Error -> NUMBER OF RECORDS not set";
+    const std::string noRecordsEnd = " ####\n     Exiting GLNbEphData ... \n";
     const struct {
         const char* name;
         std::string text;
-        std::string out;
-        int line;  // of a value not readable, whose frame names the file and the line; else 0
+        std::string out, outEnd;  // the frame before and after the place
+        int line;  // of a value not readable, whose frame names the file and the line; else that of the place
     } cases[] = {
-        {"value without exponent letter", Header() + noLetter + good, "", 4},
-        {"value not finite", Header() + good + infinite, "", 8},
-        {"value not a number", Header() + notANumber + good, "", 4},
-        {"values missing inside the file", Header() + shortLine + good, "", 7},
+        {"value without exponent letter", Header() + noLetter + good, "", "", 4},
+        {"value not finite", Header() + good + infinite, "", "", 8},
+        {"value not a number", Header() + notANumber + good, "", "", 4},
+        {"values missing inside the file", Header() + shortLine + good, "", "", 7},
         {"no END OF HEADER",
-         HeaderLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE") + good, noRecords, 0},
+         HeaderLine("     2.10           G: GLONASS NAV DATA", "RINEX VERSION / TYPE") + good, noRecords,
+         noRecordsEnd, -5},
         {"RINEX 3 records", Header() + "R03 2012 10 31 00 15 00-1.236097887158D-04 0.000000000000D+00\n",
-         noRecords, 0},
-        {"empty data section", Header(), noRecords, 0},
+         noRecords, noRecordsEnd, -4},
+        {"empty data section", Header(), noRecords, noRecordsEnd, -3},
+        // The calendar test of a record epoch names the epoch's line; so does the line reader's bound.
+        {"invalid record epoch", Header() + good + Record(3, 2010, 2, 30, 0, 15, 0, v),
+         "\n**** ymdhms: Error -> DAY not valid", " ****\n     Exiting class ymdhms ... \n", -8},
+        {"line longer than 64 KiB", Header() + good + std::string(70000, ' ') + "\n" + good,
+         "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS", " ****\n     Exiting LineReader ... \n", -8},
         {"two-digit year of the time correction",
          HeaderLine("    10     6     1    0.000000000000D+00", "CORR TO SYSTEM TIME") +
              HeaderLine("", "END OF HEADER") + good,
-         "\n**** ymdhms: Error -> YEAR not valid ****\n     Exiting class ymdhms ... \n", 0},
+         "\n**** ymdhms: Error -> YEAR not valid", " ****\n     Exiting class ymdhms ... \n", -1},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -216,8 +222,9 @@ TEST(GLNbEphReading, ErrorFrames) {
             continue;
         }
         // Without "END OF HEADER" the record lines are header lines (each an unknown label) first.
-        ASSERT_GE(r.out.size(), c.out.size()) << c.name;
-        EXPECT_EQ(r.out.substr(r.out.size() - c.out.size()), c.out) << c.name;
+        const std::string out = c.out + InLineOfFile(-c.line, path) + "!" + c.outEnd;
+        ASSERT_GE(r.out.size(), out.size()) << c.name;
+        EXPECT_EQ(r.out.substr(r.out.size() - out.size()), out) << c.name;
     }
 }
 

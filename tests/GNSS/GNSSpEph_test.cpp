@@ -12,6 +12,7 @@
 #include "GNSS/SolidTide.h"
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
@@ -404,6 +405,7 @@ TEST(GNSSpEph, LayoutErrors) {
         const char* what;
         std::function<void(Sp3&)> edit;
         const char* message;
+        long line;  // the line the message names: the one read when the fault showed
     };
     const Case cases[] = {
         {"satellite out of header order",
@@ -414,7 +416,7 @@ TEST(GNSSpEph, LayoutErrors) {
                  return s.Default(i, j);
              };
          },
-         "SP3 FILE FORMAT NOT SUPPORTED!"},
+         "SP3 FILE FORMAT NOT SUPPORTED", 36},
         {"a block with one line too many",
          [](Sp3& s) {
              s.line = [&s](long i, int j) {
@@ -422,30 +424,31 @@ TEST(GNSSpEph, LayoutErrors) {
                  return s.Default(i, j);
              };
          },
-         "SP3 FILE FORMAT NOT SUPPORTED!"},
+         "SP3 FILE FORMAT NOT SUPPORTED", 43},
         {"a block with one line too few",
          [](Sp3& s) {
              s.line = [&s](long i, int j) { return i == 4 && j == 2 ? std::string() : s.Default(i, j); };
          },
-         "SP3 FILE FORMAT NOT SUPPORTED!"},
+         "SP3 FILE FORMAT NOT SUPPORTED", 42},
         {"a missing epoch block",
          [](Sp3& s) {
              s.skipBlock = 5;
          },
-         "SP3 FILE: EPOCH BLOCK NOT ON THE EPOCH GRID OF THE HEADER!"},
+         "SP3 FILE: EPOCH BLOCK NOT ON THE EPOCH GRID OF THE HEADER", 43},
         {"an epoch line without its epoch",
          [](Sp3& s) {
              s.epochLine = [](long) { return std::string("*"); };
          },
-         "SP3 FILE FORMAT NOT SUPPORTED!"},
-        {"zero interval", [](Sp3& s) { s.interval = 0.0; }, "SP3 FILE: EPOCH INTERVAL NOT POSITIVE!"},
-        {"negative interval", [](Sp3& s) { s.interval = -900.0; }, "SP3 FILE: EPOCH INTERVAL NOT POSITIVE!"},
-        {"no satellites", [](Sp3& s) { s.sats.clear(); }, "SP3 FILE: NO SATELLITES IN HEADER!"},
-        {"no epochs", [](Sp3& s) { s.headerEpochs = 0; }, "SP3 FILE: NO EPOCHS!"},
-        {"13 epochs", [](Sp3& s) { s.headerEpochs = s.blocks = 13; }, "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!"},
+         "SP3 FILE FORMAT NOT SUPPORTED", 23},
+        {"zero interval", [](Sp3& s) { s.interval = 0.0; }, "SP3 FILE: EPOCH INTERVAL NOT POSITIVE", 2},
+        {"negative interval", [](Sp3& s) { s.interval = -900.0; }, "SP3 FILE: EPOCH INTERVAL NOT POSITIVE", 2},
+        {"no satellites", [](Sp3& s) { s.sats.clear(); }, "SP3 FILE: NO SATELLITES IN HEADER", 3},
+        {"no epochs", [](Sp3& s) { s.headerEpochs = 0; }, "SP3 FILE: NO EPOCHS", 1},
+        {"13 epochs", [](Sp3& s) { s.headerEpochs = s.blocks = 13; },
+         "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION", 1},
         {"13 epoch blocks for 20 announced", [](Sp3& s) { s.blocks = 13; },
-         "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION!"},
-        {"no epoch blocks", [](Sp3& s) { s.blocks = 0; }, "SP3 FILE: NO EPOCHS!"},
+         "SP3 FILE: FEWER THAN 14 EPOCHS FOR INTERPOLATION", 75},
+        {"no epoch blocks", [](Sp3& s) { s.blocks = 0; }, "SP3 FILE: NO EPOCHS", 23},
     };
     for (const Case& c : cases) {
         Sp3 s;
@@ -458,8 +461,42 @@ TEST(GNSSpEph, LayoutErrors) {
             e.ReadFile();
         });
         EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_EQ(r.err, Error(c.message)) << c.what;
+        EXPECT_EQ(r.err, Error(c.message + InLineOfFile(c.line, path) + "!")) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
+    }
+}
+
+// Frames of the classes the reader calls name the line too: the calendar test of an epoch line, and the
+// line reader's bound (block 3's epoch line is line 35, its second data line 37).
+TEST(GNSSpEph, OtherFramesNameTheLine) {
+    std::string date = Sp3().Text();
+    const std::string block3 = "*  2010  6  1  0 45  0.00000000";
+    ASSERT_NE(date.find(block3), std::string::npos);
+    date.replace(date.find(block3), block3.size(), "*  2010  2 30  0 45  0.00000000");
+    Sp3 longLine;
+    longLine.line = [&longLine](long i, int j) {
+        return i == 3 && j == 1 ? std::string(70000, ' ') : longLine.Default(i, j);
+    };
+    const struct {
+        const char* what;
+        std::string text, before, after;
+        long line;
+    } cases[] = {
+        {"date not valid", date, "\n**** ymdhms: Error -> DAY not valid",
+         " ****\n     Exiting class ymdhms ... \n", 35},
+        {"line longer than 64 KiB", longLine.Text(), "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS",
+         " ****\n     Exiting LineReader ... \n", 37},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.write("o.sp3", c.text);
+        const Captured r = RunCaptured([&] {
+            GNSSpEph e;
+            e.SetFile(path);
+            e.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.out, c.before + InLineOfFile(c.line, path) + "!" + c.after) << c.what;
     }
 }
 
@@ -509,11 +546,24 @@ TEST(GNSSpEph, NumbersOutOfRangeNameTheFileAndLine) {
     badSat.line = [&badSat](long i, int j) {
         return i == 2 && j == 1 ? PLine("G0X", 1, 1, 1, 1) : badSat.Default(i, j);
     };
+    // Coordinates no orbit has (the bad-position value 999999.999999 km among them; "nan" is read as a
+    // number that is none), each as the one changed data line of the file.
+    auto withLine = [](long bi, int bj, const std::string& changed) {
+        Sp3 s;
+        const Sp3 plainOrbit;
+        s.line = [plainOrbit, bi, bj, changed](long i, int j) {
+            return i == bi && j == bj ? changed : plainOrbit.Default(i, j);
+        };
+        return s.Text();
+    };
     const struct {
         const char* what;
         std::string text;
         int line;
     } cases[] = {
+        {"SATELLITE POSITION (|X| > 1E5 KM)", withLine(2, 1, PLine("G05", 999999.999999L, 1, 1, 1)), 33},
+        {"SATELLITE POSITION (|Y| > 1E5 KM)", withLine(2, 2, PLine("R07", 1, -100000.5L, 1, 1)), 34},
+        {"SATELLITE POSITION (|Z| > 1E5 KM)", withLine(3, 0, PLine("G01", 1, 1, NAN, 1)), 36},
         {"NUMBER OF EPOCHS", EditLine(text, 1, 32, 7, "     -1"), 1},
         {"NUMBER OF EPOCHS", EditLine(text, 1, 32, 7, "10000000"), 1},
         {"EPOCH INTERVAL", big.Text(), 2},
@@ -534,8 +584,7 @@ TEST(GNSSpEph, NumbersOutOfRangeNameTheFileAndLine) {
             e.ReadFile();
         });
         EXPECT_EQ(r.status, 1) << c.what << " " << c.line;
-        EXPECT_EQ(r.err, Error("SP3 FILE " + path + " LINE " + std::to_string(c.line) + ": " + c.what +
-                               " OUT OF RANGE!"))
+        EXPECT_EQ(r.err, Error("SP3 FILE: " + std::string(c.what) + " OUT OF RANGE" + InLineOfFile(c.line, path) + "!"))
             << c.line;
     }
 }

@@ -191,9 +191,13 @@ TEST(GPSbEphRead, ErrorFrames) {
                    InLineOfFile(line, path) + "! ####\n     Exiting GPSbEphData ... \n";
         };
     };
-    auto fixed = [](const std::string& out) { return [out](const std::string&) { return out; }; };
-    const std::string noRecords =
-        "\n#### GPSbEphData: Error -> NUMBER OF RECORDS not set! ####\n     Exiting GPSbEphData ... \n";
+    // The line that ended the records when there are none.
+    auto noRecords = [](int line) {
+        return [line](const std::string& path) {
+            return "\n#### GPSbEphData: Error -> NUMBER OF RECORDS not set" + InLineOfFile(line, path) +
+                   "! ####\n     Exiting GPSbEphData ... \n";
+        };
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -207,10 +211,18 @@ TEST(GPSbEphRead, ErrorFrames) {
         {"value without exponent letter", Header() + noLetter + good, notReadable(6)},
         {"value not finite", Header() + infinite, notReadable(4)},
         {"value not a number", Header() + good + notANumber, notReadable(17)},
-        {"no record", Header(), fixed(noRecords)},
-        {"records that begin with a letter", Header() + rinex3, fixed(noRecords)},
+        {"no record", Header(), noRecords(3)},
+        {"records that begin with a letter", Header() + rinex3, noRecords(4)},
         {"invalid epoch", Header() + badDay,
-         fixed("\n**** ymdhms: Error -> DAY not valid ****\n     Exiting class ymdhms ... \n")},
+         [](const std::string& path) {
+             return "\n**** ymdhms: Error -> DAY not valid" + InLineOfFile(4, path) +
+                    "! ****\n     Exiting class ymdhms ... \n";
+         }},
+        {"line longer than 64 KiB", Header() + good + "   " + std::string(70000, '0') + "\n",
+         [](const std::string& path) {
+             return "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS" + InLineOfFile(12, path) +
+                    "! ****\n     Exiting LineReader ... \n";
+         }},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write("e.15n", c.text);
@@ -329,7 +341,9 @@ TEST(GPSbEphRead, MissingHeaderEndEndsWithNoRecords) {
     const Captured r = RunCaptured([&] { Read(path); });
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("UNKNOWN HEADER LABEL"), std::string::npos);
-    const std::string tail = "#### GPSbEphData: Error -> NUMBER OF RECORDS not set! ####\n     Exiting GPSbEphData ... \n";
+    // Named at the file's last line, where the header ended.
+    const std::string tail = "#### GPSbEphData: Error -> NUMBER OF RECORDS not set" + InLineOfFile(10, path) +
+                             "! ####\n     Exiting GPSbEphData ... \n";
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }

@@ -14,6 +14,7 @@
 #include "GNSS/GPSbEph.h"
 #include "GNSS/TimeConverse.h"
 #include "NavText.h"
+#include "PROGINC/cfilef.h"
 #include "support/Capture.h"
 #include "support/TempDir.h"
 
@@ -132,7 +133,59 @@ TEST(GPSbEph, KeplerWithoutConvergenceEndsTheRun) {
         nav.CalcSatPosition(5, t, t, p, &tgd, 0, 0);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "\n**** GPSbEph: Error -> TO MANY ITERATIONS (E) ****\n     Exiting GPSbEph ... \n");
+    // The satellite and the record: its epoch and the line it starts on.
+    EXPECT_EQ(r.out, "\n**** GPSbEph: Error -> TO MANY ITERATIONS (E) SAT: G05, RECORD [2015-03-15 00:00:00.0]" +
+                         InLineOfFile(4, path) + "! ****\n     Exiting GPSbEph ... \n");
+}
+
+// Over weeks and years a PRN may be another satellite in another orbit: an epoch more than 7 days from
+// the chosen record has no position (-1 from the light-time form, false and a zero position from the
+// single-epoch form), with one warning per PRN; up to 7 days the orbit is extrapolated with the warning
+// of an epoch far from the record.
+TEST(GPSbEph, NoPositionBeyondSevenDaysFromTheRecord) {
+    TempDir dir;
+    const std::string path = dir.write(
+        "r.15n", Header() + Record(5, 15, 3, 15, 0, 0, 0.0, Typical()) + Record(7, 15, 3, 15, 0, 0, 0.0, Typical()));
+    const long double week = 7 * 86400.0L;
+    auto warning = [](const char* sat, bool none) {
+        return "\n#### Tarvo: Warning -> SAT: " + std::string(sat) +
+               " -> CALCULATION EPOCH NOT IN EPOCH INTERVAL OF GPS NAVIGATION ORBIT ORBIT FILE!" +
+               (none ? " NO SATELLITE POSITION!" : "") + " ####\n     Continuing Tarvo ... \n\n";
+    };
+    const struct {
+        const char* what;
+        std::vector<long double> at;  // seconds from the records, asked for G05, G07, G05 each
+        bool position;
+        std::string err;
+    } cases[] = {
+        {"7 days after the record, to the second", {week}, true, warning("G05", false) + warning("G07", false)},
+        {"7 days before it", {-week}, true, warning("G05", false) + warning("G07", false)},
+        {"1 s beyond 7 days, and later", {week + 1, 2 * week, 52 * week, 1024 * week}, false,
+         warning("G05", true) + warning("G07", true)},
+        {"1 s beyond 7 days before it", {-week - 1}, false, warning("G05", true) + warning("G07", true)},
+    };
+    for (const auto& c : cases) {
+        const Captured r = RunCaptured([&] {
+            GPSbEph nav = Read(path);
+            for (long double sec : c.at)
+                for (unsigned short prn : {5, 7, 5}) {
+                    // The light-time form is asked half a second off the boundary, on the side of the case:
+                    // its transmission epoch lies 0.075 s before the reception.
+                    const mjd t = Day(sec + (sec > 0 ? 0.5L : -0.5L) * (c.position ? -1 : 1));
+                    xyzt p(1, 1, 1, 1);
+                    long double tgd = 0;
+                    const long double range = nav.CalcSatPosition(prn, t, t, xyz(6378137, 0, 0), p, &tgd, 0, 0);
+                    xyzt q(1, 1, 1, 1);
+                    const bool one = nav.CalcSatPosition(prn, Day(sec), Day(sec), q, &tgd, 0, 0);
+                    if (one != c.position || (range > 0) != c.position) std::exit(3);
+                    if (!c.position && (range != -1.0L || q.GetX() != 0 || q.GetY() != 0 || q.GetZ() != 0))
+                        std::exit(4);
+                }
+        });
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+    }
 }
 
 TEST(GPSbEph, WarningsFarFromTheRecord) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "PROGINC/LineReader.h"
+
 namespace {
 
 TEST(NavRecord, ValueForms) {
@@ -43,18 +45,23 @@ TEST(NavRecord, ValuesNotReadable) {
 
 TEST(NavRecord, RecordLines) {
     std::istringstream in("\n  \r\na\r\nb\n\nc\nd\ne");
+    LineReader reader(in, "nav.txt");
     std::string text;
-    bool last = true;
-    EXPECT_EQ(ReadNavRecordLines(in, 3, text, last), NavRecordLines::Whole);
-    EXPECT_EQ(text, "a\nb\n");
-    EXPECT_FALSE(last);
-    EXPECT_EQ(ReadNavRecordLines(in, 3, text, last), NavRecordLines::Whole);
+    ASSERT_TRUE(ReadNavFirstLine(reader, text));  // blank lines passed over
+    EXPECT_EQ(reader.Line(), 3);
+    ASSERT_TRUE(ReadNavFurtherLines(reader, 3, text));
+    EXPECT_EQ(text, "a\nb\n");                     // a blank line inside a record is one of its lines
+    EXPECT_EQ(NavLineNumber(3, text, text.find('b')), 4);
+    ASSERT_TRUE(ReadNavFirstLine(reader, text));
+    ASSERT_TRUE(ReadNavFurtherLines(reader, 3, text));
     EXPECT_EQ(text, "c\nd\ne");
-    EXPECT_TRUE(last);
-    EXPECT_EQ(ReadNavRecordLines(in, 3, text, last), NavRecordLines::None);
+    EXPECT_TRUE(NavInputEnds(reader));
+    EXPECT_FALSE(ReadNavFirstLine(reader, text));
 
     std::istringstream cut("a\nb\n");
-    EXPECT_EQ(ReadNavRecordLines(cut, 3, text, last), NavRecordLines::CutShort);
+    LineReader cutReader(cut, "cut.txt");
+    ASSERT_TRUE(ReadNavFirstLine(cutReader, text));
+    EXPECT_FALSE(ReadNavFurtherLines(cutReader, 3, text));
 }
 
 }  // namespace

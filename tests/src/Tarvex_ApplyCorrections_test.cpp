@@ -453,13 +453,14 @@ std::string ObsAt(int yy, int mo, int dd, int hh, const std::vector<std::string>
 std::string Hostile(const std::string& name) { return std::string(TARVO_FIXTURES) + "/orbits_hostile/" + name; }
 
 // Orbit files of 2010-06-01 for observations of 2015-03-15: no record gets a position, each satellite draws
-// one warning, and the run ends saying so, without integrating or extrapolating over five years. On
+// one warning, and the run ends saying so, without integrating or extrapolating over five years (a GPS
+// broadcast record reaches 7 days). On
 // observations of the files' own morning the satellites they hold have positions.
 TEST(CalculateAE, OrbitFilesThatDoNotCoverTheObservationsEndTheRun) {
     TempDir dir;
     const std::string later = dir.write("later.15o", ObsAt(15, 3, 15, 0, {"G01", "R07", "G05", "R01"}));
     const std::string sameDay = dir.write("same.10o", ObsAt(10, 6, 1, 1, {"G01", "R07", "G05", "R01"}));
-    enum Orbits { GpsSp3, GlonassNav, GlonassSp3 };
+    enum Orbits { GpsSp3, GlonassNav, GlonassSp3, GpsNav };
     auto run = [&](const std::string& obs, Orbits o) {
         return RunCaptured([&, o] {
             TarvexRun r;
@@ -470,6 +471,10 @@ TEST(CalculateAE, OrbitFilesThatDoNotCoverTheObservationsEndTheRun) {
                 r.pephG.SetFile(Hostile("june2010.sp3"));
                 r.pephG.ReadFile();
                 A::isGPS(gc) = A::isGpEph(gc) = true;
+            } else if (o == GpsNav) {
+                r.gpsnav.SetFile(Hostile("gps_june2010.10n"));
+                r.gpsnav.ReadFile();
+                A::isGPS(gc) = A::isGPSnav(gc) = true;
             } else if (o == GlonassNav) {
                 r.glnnav.SetFile(Hostile("glonass_june2010.10g"));
                 r.glnnav.ReadFile();
@@ -502,6 +507,8 @@ TEST(CalculateAE, OrbitFilesThatDoNotCoverTheObservationsEndTheRun) {
                          error("GLONASS")},
         // R01 is not in the SP3 file: that alone draws no word.
         {GlonassSp3, warning("R07", "INPUT PRECISE ORBIT") + error("GLONASS")},
+        {GpsNav, warning("G01", "GPS NAVIGATION ORBIT ORBIT") + warning("G05", "GPS NAVIGATION ORBIT ORBIT") +
+                     error("GPS")},
     };
     for (const auto& c : cases) {
         const Captured r = run(later, c.orbits);
