@@ -1,7 +1,7 @@
 #pragma once
 // Receiver clock correction file: a free header closed by "END OF HEADER", then one line per epoch of the
 // observation file with the Modified Julian Day, the second of the day, the correction (microseconds) and
-// one more value that is not used. The corrections are matched to the observation epochs by order alone.
+// one more value that is not used. Line i belongs to observation epoch i, and must be written for it.
 #include <string>
 
 #include "GNSS/mjd.h"
