@@ -5,6 +5,7 @@
 
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cstringf.h"
 
@@ -38,10 +39,10 @@ AntennaPCV::AntennaPCV()
       ValidFrom(44250, 0.0L),
       ValidTo(85000, 0.0L) {}
 
-bool AntennaPCV::ReadFile(std::ifstream& input) {
+bool AntennaPCV::ReadFile(LineReader& input) {
     std::string line;
     bool complete = false;
-    while (ReadLine(input, line)) {
+    while (input.Next(line)) {
         if (Has(line, "END OF ANTENNA")) {
             complete = true;
             break;
@@ -143,7 +144,7 @@ void AntennaPCV::ParseSerialType(const std::string& line) {
     }
 }
 
-bool AntennaPCV::ReadPCVData(std::ifstream& input, neu& pcneu, matrix<double>& pcvzen, matrix<double>& pcvazi) {
+bool AntennaPCV::ReadPCVData(LineReader& input, neu& pcneu, matrix<double>& pcvzen, matrix<double>& pcvazi) {
     // Grid of the block, as given by its DAZI and ZEN1 / ZEN2 / DZEN lines.
     nZen = dzen > 0.0 ? static_cast<long>(std::trunc((zen2 - zen1) / dzen)) + 1 : 1;
     if (nZen < 1) nZen = 1;
@@ -151,7 +152,7 @@ bool AntennaPCV::ReadPCVData(std::ifstream& input, neu& pcneu, matrix<double>& p
     nAzi = withAzimuth ? static_cast<long>(std::trunc(360.0 / std::fabs(dazi))) + 1 : 0;
 
     std::string line;
-    if (!ReadLine(input, line)) return false;
+    if (!input.Next(line)) return false;
     // North, east, up in millimetres.
     pcneu.Set(ToLongDouble(Column(line, 0, 10)) / 1000.0L, ToLongDouble(Column(line, 10, 10)) / 1000.0L,
               ToLongDouble(Column(line, 20, 10)) / 1000.0L);
@@ -160,14 +161,14 @@ bool AntennaPCV::ReadPCVData(std::ifstream& input, neu& pcneu, matrix<double>& p
     auto value = [](const std::string& l, long k) {
         return static_cast<double>(ToLongDouble(Column(l, static_cast<std::size_t>(8 + 8 * k), 8)) / 1000.0L);
     };
-    if (!ReadLine(input, line)) return false;
+    if (!input.Next(line)) return false;
     pcvzen.Resize(nZen, 1);
     for (long k = 0; k < nZen; ++k) pcvzen(k) = value(line, k);
 
     if (withAzimuth) {
         pcvazi.Resize(nAzi, nZen);
         for (long a = 0; a < nAzi; ++a) {
-            if (!ReadLine(input, line)) return false;
+            if (!input.Next(line)) return false;
             for (long k = 0; k < nZen; ++k) pcvazi(a, k) = value(line, k);
         }
     } else {

@@ -1,7 +1,6 @@
 #pragma once
 // One antenna block of an ANTEX file: phase-centre offsets and zenith (and azimuth) dependent variations
 // on the GPS and GLONASS frequencies.
-#include <fstream>
 #include <string>
 
 #include "GNSS/mjd.h"
@@ -9,6 +8,7 @@
 #include "matrix/matrix.h"
 
 class antex;
+class LineReader;
 
 class AntennaPCV {
     friend class antex;
@@ -19,7 +19,7 @@ public:
 
     // Reads one block from the current position of `input` up to its "END OF ANTENNA" line.
     // False when the file ends first (the block is then incomplete).
-    bool ReadFile(std::ifstream& input);
+    bool ReadFile(LineReader& input);
 
     short GetSatID() const { return SatID; }
     const std::string& GetAntennaName() const { return AntennaName; }
@@ -47,5 +47,5 @@ private:
     void ParseValid(const std::string& line, mjd& tmjd);
     void ParseSerialType(const std::string& line);
     // Offset line and variation lines of one frequency; false when the file ends inside them.
-    bool ReadPCVData(std::ifstream& input, neu& pcneu, matrix<double>& pcvzen, matrix<double>& pcvazi);
+    bool ReadPCVData(LineReader& input, neu& pcneu, matrix<double>& pcvzen, matrix<double>& pcvazi);
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Receiver clock correction file: a free header closed by "END OF HEADER", then one line per epoch of the
 // observation file with the Modified Julian Day, the second of the day, the correction (microseconds) and
-// one more value that is not used. The corrections are matched to the observation epochs by order alone.
+// one more value that is not used. Line i belongs to observation epoch i, and must be written for it.
 #include <string>
 
 #include "GNSS/mjd.h"
@@ -24,6 +24,9 @@ public:
     long double GetClkErr(long i) { return CErr(i); }  // seconds
     mjd GetMJD(long i) { return epoch(i); }
     long double GetGPSGLONASS() const { return gps_gln; }
+    // Ends the run when data line i is not written for the observation epoch t (compared as written,
+    // before any correction).
+    void CheckEpoch(long i, const mjd& t) const;
 
     friend void CorrectRecClock(TarvexC& gc);
 
@@ -34,6 +37,7 @@ private:
     matrix<mjd> epoch;          // epoch of each data line as written, not validated
     matrix<long double> CErr;   // clock correction of each data line, seconds
     long double interval;
+    long headerLines;           // lines up to and including "END OF HEADER"
 
     void ReadFileHeader();
     void ReadFileData();

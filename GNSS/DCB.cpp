@@ -7,6 +7,7 @@
 
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
@@ -18,10 +19,9 @@ const char* const kLabel = "PRN / STATION NAME";
 const long double kMaxBiasNs = 1000.0L;
 
 // Skips the header: every line up to and including the label line. False when the label never comes.
-bool SkipHeader(std::istream& in, long& lines) {
+bool SkipHeader(LineReader& in) {
     std::string line;
-    while (ReadLine(in, line)) {
-        ++lines;
+    while (in.Next(line)) {
         if (line.find(kLabel) != std::string::npos) return true;
     }
     return false;
@@ -49,52 +49,47 @@ void DCB::SetFile(const std::string& path) { file = path; }
 
 void DCB::ReadFile() {
     ParseValidDate();
-    std::ifstream in(file);
-    CheckData(in);
-    in.close();
-    in.clear();
+    {
+        LineReader in(file);
+        CheckData(in);
+    }
     sat.Resize(nsat, 1, 0);
     VAL.Resize(nsat, 1, 0.0L);
     RMS.Resize(nsat, 1, 0.0L);
-    in.open(file);
+    LineReader in(file);
     ReadData(in);
-    in.close();
 }
 
-void DCB::CheckData(std::ifstream& in) {
+void DCB::CheckData(LineReader& in) {
     nsat = 0;
-    long lineNo = 0;
-    if (!SkipHeader(in, lineNo)) return;
+    if (!SkipHeader(in)) return;
     std::string line;
-    while (ReadLine(in, line)) {
-        ++lineNo;
+    while (in.Next(line)) {
         if (!IsSatelliteLine(line)) continue;
         // The count is held in a short.
         if (nsat == SHRT_MAX) {
             ProgramError("Tarvo", "TOO MANY SATELLITE LINES (MORE THAN " + std::to_string(SHRT_MAX) + ")" +
-                                      InLineOfFile(lineNo, file) + "!");
+                                      in.Where() + "!");
         }
         ++nsat;
     }
 }
 
-void DCB::ReadData(std::ifstream& in) {
-    long lineNo = 0;
-    if (!SkipHeader(in, lineNo)) return;
+void DCB::ReadData(LineReader& in) {
+    if (!SkipHeader(in)) return;
     std::string line;
     long i = 0;
-    while (i < nsat && ReadLine(in, line)) {
-        ++lineNo;
+    while (i < nsat && in.Next(line)) {
         if (!IsSatelliteLine(line)) continue;
         sat(i) = ParseSatelliteNum(line);
         // A line that ends before its value columns reads the missing values as 0.
         const long double val = RealFrom(line, 26), rms = RealFrom(line, 38);  // ns
         if (!std::isfinite(val) || !std::isfinite(rms)) {
-            ProgramError("Tarvo", "DCB VALUE IS NOT A FINITE NUMBER" + InLineOfFile(lineNo, file) + "!");
+            ProgramError("Tarvo", "DCB VALUE IS NOT A FINITE NUMBER" + in.Where() + "!");
         }
         if (std::fabs(val) > kMaxBiasNs) {
             ProgramError("Tarvo",
-                         "DCB VALUE OUT OF RANGE (|VALUE| > 1000 NS)" + InLineOfFile(lineNo, file) + "!");
+                         "DCB VALUE OUT OF RANGE (|VALUE| > 1000 NS)" + in.Where() + "!");
         }
         VAL(i) = val * 1e-9L;
         RMS(i) = rms * 1e-9L;

@@ -2,11 +2,12 @@
 // One file of satellite differential code biases (P1-P2, P1-C1 or P2-C2): a header closed by the
 // "PRN / STATION NAME" line, then one line per satellite with its bias and root mean square in nanoseconds.
 // Values are held in seconds. The month of validity is taken from the file name.
-#include <fstream>
 #include <string>
 
 #include "GNSS/mjd.h"
 #include "matrix/matrix.h"
+
+class LineReader;
 
 class DCB {
 public:
@@ -39,8 +40,8 @@ private:
     mjd StartEpoch;            // start of the month of validity
     mjd EndEpoch;              // end of that month, 1 ms before the next one starts
 
-    void CheckData(std::ifstream& in);
-    void ReadData(std::ifstream& in);
+    void CheckData(LineReader& in);
+    void ReadData(LineReader& in);
     bool IsSatelliteLine(const std::string& line) const;
     short ParseSatelliteNum(const std::string& line) const;
     void ParseValidDate();

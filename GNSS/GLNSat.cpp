@@ -1,8 +1,7 @@
 #include "GNSS/GLNSat.h"
 
-#include <fstream>
-
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
@@ -40,13 +39,14 @@ void GLNSat::ReadFile() {
 }
 
 void GLNSat::CountGNSSats() {
-    std::ifstream in(file);
-    if (!in) ProgramError("Tarvo", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
-    nsat = 0;
-    std::string line;
-    while (ReadLine(in, line))
-        if (IsRow(line)) ++nsat;
-    in.close();
+    {
+        LineReader in(file);
+        if (!in.IsOpen()) ProgramError("Tarvo", "GLONASS FREQUENCY CHANNEL FILE CAN NOT BE OPENED!");
+        nsat = 0;
+        std::string line;
+        while (in.Next(line))
+            if (IsRow(line)) ++nsat;
+    }
     sat.Resize(nsat, 1, 0);
     FreqChannel.Resize(nsat, 1, 0.0L);
     eph.Resize(nsat, 2);
@@ -61,16 +61,16 @@ mjd GLNSat::ReadEpoch(const std::string& line, std::size_t y) {
 }
 
 void GLNSat::ReadGLNFreqChan() {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
-    long i = 0, lineNo = 0;
-    // Columns from 0; a short row reads its missing columns as blanks.
-    while (i < nsat && ReadLine(in, line)) {
-        ++lineNo;
+    long i = 0;
+    // Columns from 0; a short row reads its missing columns as blanks. A date that is no calendar date
+    // ends the run naming the line (the reader appends it).
+    while (i < nsat && in.Next(line)) {
         if (!IsRow(line)) continue;
         // Slots run from 1 to 99, so that 100 + slot stays a GLONASS satellite number.
         const long slot = ToLong(From(line, 1));
-        if (slot < 1 || slot > 99) OutOfRange("GLONASS SLOT", lineNo);
+        if (slot < 1 || slot > 99) OutOfRange("GLONASS SLOT", in.Line());
         sat(i) = static_cast<short>(slot + 100);
         eph(i, 0) = ReadEpoch(line, 10);
         if (Column(line, 31, 1) == " ")
@@ -79,7 +79,7 @@ void GLNSat::ReadGLNFreqChan() {
             eph(i, 1) = ReadEpoch(line, 31);
         // The band plan has the channels -7 to 24.
         const long double k = ToLongDouble(From(line, 51));
-        if (!(k >= -7.0L && k <= 24.0L)) OutOfRange("GLONASS FREQUENCY CHANNEL", lineNo);
+        if (!(k >= -7.0L && k <= 24.0L)) OutOfRange("GLONASS FREQUENCY CHANNEL", in.Line());
         FreqChannel(i) = k;
         ++i;
     }

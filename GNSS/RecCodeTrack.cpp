@@ -1,7 +1,6 @@
 #include "GNSS/RecCodeTrack.h"
 
-#include <fstream>
-
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
@@ -27,11 +26,11 @@ void RecCodeTrack::SetFile(const std::string& path) {
 }
 
 short RecCodeTrack::GetRecCodeTrack(const std::string& recType) {
-    std::ifstream in(file);
-    if (!in) return 0;
+    LineReader in(file);
+    if (!in.IsOpen()) return 0;
     std::string line;
     bool found = false;
-    while (ReadLine(in, line))
+    while (in.Next(line))
         if (Holds(line, recType)) {
             found = true;
             break;
@@ -45,8 +44,7 @@ short RecCodeTrack::GetRecCodeTrack(const std::string& recType) {
     // its second code on the next line. Columns beyond a line's end read as blanks.
     const std::string first = Column(line, 29, 2);
     std::string second;
-    if (Column(line, 23, 1) == "2" && ReadLine(in, line)) second = Column(line, 29, 2);
-    in.close();
+    if (Column(line, 23, 1) == "2" && in.Next(line)) second = Column(line, 29, 2);
 
     if (first == "C1" && second == "P2") return 1;
     if (first == "P1" && second == "P2") return 0;
@@ -56,18 +54,18 @@ short RecCodeTrack::GetRecCodeTrack(const std::string& recType) {
 }
 
 bool RecCodeTrack::CheckRecName(const std::string& recType) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
-    while (ReadLine(in, line))
+    while (in.Next(line))
         if (Holds(line, recType)) return true;
     return false;
 }
 
 bool RecCodeTrack::GetRecType(const std::string& recType) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     bool found = false;
-    while (ReadLine(in, line))
+    while (in.Next(line))
         if (Holds(line, recType)) found = true;
     return found;
 }

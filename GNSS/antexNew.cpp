@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
@@ -54,19 +55,19 @@ void antex::ReadFile() {
     nAntenna = nGPSSat = nGLNSat = nRec = 0;
     IxAnt = -1;
     {
-        std::ifstream input(antfile);
+        LineReader input(antfile);
         ReadHeader(input);
         CheckData(input);
     }
     AT_PCV.Resize(nAntenna);
-    std::ifstream input(antfile);
+    LineReader input(antfile);
     ReadHeader(input);
     ReadData(input);
 }
 
-void antex::ReadHeader(std::ifstream& input) {
+void antex::ReadHeader(LineReader& input) {
     std::string line;
-    while (ReadLine(input, line)) {
+    while (input.Next(line)) {
         if (Has(line, "ANTEX VERSION / SYST")) {
             ParseRVersionType(line);
         } else if (Has(line, "PCV TYPE / REFANT")) {
@@ -82,9 +83,9 @@ void antex::ParseRVersionType(const std::string& line) {
     satsystem = Column(line, 20, 1)[0];
 }
 
-void antex::CheckData(std::ifstream& input) {
+void antex::CheckData(LineReader& input) {
     std::string line;
-    while (ReadLine(input, line)) {
+    while (input.Next(line)) {
         if (!Has(line, "TYPE / SERIAL NO")) continue;
         ++nAntenna;
         if (Has(line, "BLOCK"))
@@ -96,7 +97,7 @@ void antex::CheckData(std::ifstream& input) {
     }
 }
 
-void antex::ReadData(std::ifstream& input) {
+void antex::ReadData(LineReader& input) {
     // The table holds as many blocks as "TYPE / SERIAL NO" lines were counted; the file may hold fewer
     // complete blocks, and the count becomes the number actually read.
     const long counted = nAntenna;
@@ -104,7 +105,7 @@ void antex::ReadData(std::ifstream& input) {
     std::string line;
     while (n < counted) {
         bool start = false;
-        while (ReadLine(input, line)) {
+        while (input.Next(line)) {
             if (Has(line, "START OF ANTENNA")) {
                 start = true;
                 break;

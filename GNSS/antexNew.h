@@ -1,7 +1,6 @@
 #pragma once
 // ANTEX antenna-calibration file: the antenna blocks in file order, the selection of a receiver or a
 // satellite antenna, its phase-centre offset and its zenith-dependent variation.
-#include <fstream>
 #include <string>
 
 #include "GNSS/AntennaPCV.h"
@@ -51,8 +50,8 @@ private:
     long ixZen, ixAzm;            // zenith node of the last variation query, and 0
     matrix<AntennaPCV> AT_PCV;    // the blocks in file order
 
-    void ReadHeader(std::ifstream& input);
-    void CheckData(std::ifstream& input);
-    void ReadData(std::ifstream& input);
+    void ReadHeader(LineReader& input);
+    void CheckData(LineReader& input);
+    void ReadData(LineReader& input);
     void ParseRVersionType(const std::string& line);
 };

@@ -4,6 +4,7 @@
 #include <iomanip>
 
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/ProgramError.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
@@ -29,26 +30,26 @@ unsigned short IntFrom16(const std::string& line, std::size_t pos) {
 }
 
 // Skips the leading '#' lines; `line` then holds the first line of the station list.
-bool FirstListLine(std::istream& in, std::string& line) {
-    while (ReadLine(in, line))
+bool FirstListLine(LineReader& in, std::string& line) {
+    while (in.Next(line))
         if (line.empty() || line[0] != '#') return true;
     return false;
 }
 
 // Finds the first '#' line holding the label and skips the '#' lines after it; `line` then holds the
 // first line of the section.
-bool FirstSectionLine(std::istream& in, const std::string& label, std::string& line) {
-    while (ReadLine(in, line))
+bool FirstSectionLine(LineReader& in, const std::string& label, std::string& line) {
+    while (in.Next(line))
         if (!line.empty() && line[0] == '#' && line.find(label) != std::string::npos) return FirstListLine(in, line);
     return false;
 }
 
 // Number of list lines from `line` on, `line` included.
-long CountList(std::istream& in, std::string& line) {
+long CountList(LineReader& in, std::string& line) {
     long n = 0;
     if (EndsList(line)) return 0;
     do ++n;
-    while (ReadLine(in, line) && !EndsList(line));
+    while (in.Next(line) && !EndsList(line));
     return n;
 }
 
@@ -106,8 +107,8 @@ void gCRD::TestFileSet() const {
 xyz gCRD::Query(const std::string& name, const std::string& number, mjd& t, xyz& vel) {
     xyz res(0, 0, 0);
     vel = xyz(0, 0, 0);
-    std::ifstream in(file);
-    if (!in) return res;
+    LineReader in(file);
+    if (!in.IsOpen()) return res;
     IsSiteB = false;
     std::string line;
     if (!FirstListLine(in, line)) return res;
@@ -124,7 +125,7 @@ xyz gCRD::Query(const std::string& name, const std::string& number, mjd& t, xyz&
             IsSiteB = true;
             return res;
         }
-        if (!ReadLine(in, line)) break;
+        if (!in.Next(line)) break;
     }
     return res;
 }
@@ -139,8 +140,8 @@ xyz gCRD::GetCRD(const std::string& name, const std::string& number, mjd& t, xyz
 }
 
 xyz gCRD::GetCRD(const std::string& name) {
-    std::ifstream in(file);
-    if (!in) return xyz(0, 0, 0);
+    LineReader in(file);
+    if (!in.IsOpen()) return xyz(0, 0, 0);
     IsSiteB = false;
     std::string line;
     if (!FirstListLine(in, line)) return xyz(0, 0, 0);
@@ -149,20 +150,20 @@ xyz gCRD::GetCRD(const std::string& name) {
             IsSiteB = true;
             return Position(line);
         }
-        if (!ReadLine(in, line)) break;
+        if (!in.Next(line)) break;
     }
     return xyz(0, 0, 0);
 }
 
 long gCRD::ReadCRDs_Count() {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     if (!FirstListLine(in, line)) return 0;
     return CountList(in, line);
 }
 
 void gCRD::ReadCRDs_Read(matrix<std::string>& names, matrix<xyz>& pos, matrix<xyz>& vel, matrix<mjd>& epochs) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     if (!FirstListLine(in, line)) return;
     for (long i = 0; i < names.NRow() && !EndsList(line); ++i) {
@@ -171,7 +172,7 @@ void gCRD::ReadCRDs_Read(matrix<std::string>& names, matrix<xyz>& pos, matrix<xy
         vel(i) = Velocity(line);
         ymdhms ref = RefEpoch(line);
         epochs(i) = ymdhms2mjd(ref);
-        if (!ReadLine(in, line)) break;
+        if (!in.Next(line)) break;
     }
 }
 
@@ -191,42 +192,42 @@ long gCRD::ReadCRDs(matrix<std::string>& names, matrix<xyz>& pos, matrix<xyz>& v
 long gCRD::ReadABSConst_Count(const std::string& label) { return ReadRELConst_Count(label); }
 
 long gCRD::ReadRELConst_Count(const std::string& label) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     if (!FirstSectionLine(in, label, line)) return 0;
     return CountList(in, line);
 }
 
 void gCRD::ReadABSConst_Read(matrix<std::string>& names, matrix<xyz>& values, const std::string& label) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     if (!FirstSectionLine(in, label, line)) return;
     for (long i = 0; i < names.NRow() && !EndsList(line); ++i) {
         names(i) = Name(line, 5);
         values(i) = Triple(line, 26, true);
-        if (!ReadLine(in, line)) break;
+        if (!in.Next(line)) break;
     }
 }
 
 void gCRD::ReadRELConst_Read(matrix<std::string>& names, matrix<xyz>& values, const std::string& label) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     if (!FirstSectionLine(in, label, line)) return;
     for (long i = 0; i < names.NRow() && !EndsList(line); ++i) {
         names(i, 0) = Name(line, 5);
         names(i, 1) = Name(line, 26);
         values(i) = Triple(line, 47, false);
-        if (!ReadLine(in, line)) break;
+        if (!in.Next(line)) break;
     }
 }
 
 void gCRD::ReadFixedStat_Read(matrix<std::string>& names, const std::string& label) {
-    std::ifstream in(file);
+    LineReader in(file);
     std::string line;
     if (!FirstSectionLine(in, label, line)) return;
     for (long i = 0; i < names.NRow() && !EndsList(line); ++i) {
         names(i) = Name(line, 5);
-        if (!ReadLine(in, line)) break;
+        if (!in.Next(line)) break;
     }
 }
 

@@ -80,7 +80,10 @@ void CorrectRecClock(TarvexC& gc) {
     const long n = gc.rnxd.GetNEpoch();
     if (n != gc.clkerr.GetNEpoch())
         ProgramError("Tarvo", "NUMBER OF RINEX EPOCH DIFFERENT THAN NUMBER OF CLOCK CORRECTIONS EPOCHS!");
-    for (long i = 0; i < n; ++i) gc.rnxd.epoch(i) += -gc.clkerr.CErr(i, 0);
+    for (long i = 0; i < n; ++i) {
+        gc.clkerr.CheckEpoch(i, gc.rnxd.epoch(i));
+        gc.rnxd.epoch(i) += -gc.clkerr.CErr(i, 0);
+    }
 }
 
 void SetGlonassFrequency(TarvexC& gc) {

@@ -7,7 +7,8 @@ class TarvexC;
 // warning.
 void ApplyCorrections(TarvexC& gc);
 
-// Shifts epoch i of the store by minus clock correction i (s); the lines are matched by position only.
+// Shifts epoch i of the store by minus clock correction i (s); the lines are matched by position, and a line
+// written for another epoch ends the run.
 void CorrectRecClock(TarvexC& gc);
 // Fills the GLONASSc per-slot tables for every GLONASS satellite of the store, from the channel list when
 // one is given, else from the first record of the slot in the GLONASS broadcast file.

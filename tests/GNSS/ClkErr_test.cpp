@@ -53,22 +53,118 @@ TEST(ClkErr, HeaderCases) {
     }
 }
 
-TEST(ClkErr, UnscannedValuesKeepThoseOfTheLineBefore) {
+// A line without any text repeats the line before it (zeros for a first line); a line with text must give
+// all four values.
+TEST(ClkErr, EmptyLineRepeatsTheLineBefore) {
     TempDir dir;
     ClkErr clk;
-    clk.SetFile(dir.write("c.clk", "END OF HEADER\nnothing here\n55198 45.5 2.0 0\n55198 x\n55199 50 abc\n"));
+    clk.SetFile(dir.write("c.clk", "END OF HEADER\n\n55198 45.5 2.0 0\n   \n"));
     clk.ReadFile();
-    ASSERT_EQ(clk.GetNEpoch(), 4);
-    // A first line without numbers has no line before it: zeros.
+    ASSERT_EQ(clk.GetNEpoch(), 3);
     EXPECT_EQ(clk.GetMJD(0).GetMJDay(), 0u);
     EXPECT_EQ(clk.GetClkErr(0), 0.0L);
-    // Only the day was scanned: second and correction stay.
     EXPECT_EQ(clk.GetMJD(2).GetMJDay(), 55198u);
     EXPECT_EQ(clk.GetMJD(2).GetSecond(), 45.5L);
     EXPECT_NEAR(static_cast<double>(clk.GetClkErr(2)), 2.0e-6, 1e-18);
-    EXPECT_EQ(clk.GetMJD(3).GetMJDay(), 55199u);
-    EXPECT_EQ(clk.GetMJD(3).GetSecond(), 50.0L);
-    EXPECT_NEAR(static_cast<double>(clk.GetClkErr(3)), 2.0e-6, 1e-18);
+}
+
+std::string ClkFrame(const std::string& msg) { return "\n**** ClkErr: Error -> " + msg + " ****\n     Exiting ClkErr ... \n"; }
+
+// Values that cannot be real end the run naming the line (the third line of the file, after a good one).
+TEST(ClkErr, LinesThatCannotBeRealEndTheRun) {
+    const char* const unread = "NOT ALL FOUR VALUES OF THE RECEIVER CLOCK LINE CAN BE READ";
+    const char* const range = "RECEIVER CLOCK CORRECTION OUT OF RANGE (|CORRECTION| >= 1 S)";
+    const char* const second = "SECOND OF DAY OF RECEIVER CLOCK LINE OUT OF RANGE";
+    struct Case {
+        const char* line;
+        const char* msg;  // nullptr when the line is read
+    };
+    const Case cases[] = {
+        {"nothing here", unread},
+        {"55198 x", unread},
+        {"55199 50 abc", unread},
+        {"55199 50 1", unread},
+        {"55199 50 1 x", unread},
+        {"55197 60 nan 0", "RECEIVER CLOCK CORRECTION IS NOT A FINITE NUMBER"},
+        {"55197 60 -1e9 0", range},
+        {"55197 60 999999.999 0", nullptr},
+        {"55197 60 -999999.999 nan", nullptr},  // the fourth value is read and not used
+        {"55197 -1 1 0", second},
+        {"55197 86400.5 1 0", second},
+        {"55197 nan 1 0", second},
+        {"55197 86400 1 0", nullptr},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string f = dir.write("c.clk", std::string("END OF HEADER\n55197 30 1 0\n") + c.line + "\n");
+        Captured r = RunCaptured([&] {
+            ClkErr clk;
+            clk.SetFile(f);
+            clk.ReadFile();
+        });
+        if (!c.msg) {
+            EXPECT_EQ(r.status, 0) << c.line << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << c.line;
+        EXPECT_EQ(r.out, ClkFrame(std::string(c.msg) + " IN LINE 3 OF FILE " + f + "!")) << c.line;
+        EXPECT_EQ(r.err, "") << c.line;
+    }
+}
+
+// A line that does not read, and a correction of a whole second, end the run naming the line.
+TEST(ClkErr, HostileFilesEndTheRun) {
+    const std::string dir = std::string(TARVO_FIXTURES) + "/aux_hostile/";
+    struct Case {
+        const char* file;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"clock_unreadable_line.clk", "NOT ALL FOUR VALUES OF THE RECEIVER CLOCK LINE CAN BE READ"},
+        {"clock_correction_1s.clk", "RECEIVER CLOCK CORRECTION OUT OF RANGE (|CORRECTION| >= 1 S)"},
+    };
+    for (const Case& c : cases) {
+        const std::string f = dir + c.file;
+        Captured r = RunCaptured([&] {
+            ClkErr clk;
+            clk.SetFile(f);
+            clk.ReadFile();
+        });
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.out, ClkFrame(std::string(c.msg) + " IN LINE 4 OF FILE " + f + "!"));
+    }
+}
+
+// Data line i belongs to observation epoch i: compared as written, within 1 ms.
+TEST(ClkErr, LineForAnotherEpochEndsTheRun) {
+    TempDir dir;
+    const std::string f =
+        dir.write("c.clk", "CLOCK\nEND OF HEADER\n55197 30.0 1 0\n99999 60.0 1 0\n55197 89.9995 1 0\n");
+    ClkErr clk;
+    clk.SetFile(f);
+    clk.ReadFile();
+    ASSERT_EQ(clk.GetNEpoch(), 3);
+    struct Case {
+        long i;
+        mjd t;
+        const char* msg;  // nullptr when the line matches
+    };
+    const Case cases[] = {
+        {0, mjd(55197, 30.0L), nullptr},
+        {2, mjd(55197, 90.0L), nullptr},
+        {0, mjd(55197, 30.002L), "(MJD 55197 30.000000 S) DIFFERS FROM ITS RINEX EPOCH (MJD 55197 30.002000 S) IN LINE 3"},
+        {0, mjd(55198, 30.0L), "(MJD 55197 30.000000 S) DIFFERS FROM ITS RINEX EPOCH (MJD 55198 30.000000 S) IN LINE 3"},
+        {1, mjd(55197, 60.0L), "(MJD 99999 60.000000 S) DIFFERS FROM ITS RINEX EPOCH (MJD 55197 60.000000 S) IN LINE 4"},
+    };
+    for (const Case& c : cases) {
+        Captured r = RunCaptured([&] { clk.CheckEpoch(c.i, c.t); });
+        if (!c.msg) {
+            EXPECT_EQ(r.status, 0) << c.i;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << c.msg;
+        EXPECT_EQ(r.out, ClkFrame(std::string("EPOCH OF RECEIVER CLOCK LINE ") + c.msg + " OF FILE " + f + "!"));
+    }
 }
 
 TEST(ClkErr, EpochIsStoredWithoutValidation) {
@@ -78,21 +174,6 @@ TEST(ClkErr, EpochIsStoredWithoutValidation) {
     clk.ReadFile();
     ASSERT_EQ(clk.GetNEpoch(), 1);
     EXPECT_NEAR(static_cast<double>(clk.GetClkErr(0)), 1e-6, 1e-18);
-}
-
-TEST(ClkErr, NonFiniteCorrectionEndsTheRun) {
-    TempDir dir;
-    const std::string f = dir.write("c.clk", "END OF HEADER\n55197 30 1 0\n55197 60 nan 0\n");
-    Captured r = RunCaptured([&] {
-        ClkErr clk;
-        clk.SetFile(f);
-        clk.ReadFile();
-    });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "\n**** ClkErr: Error -> RECEIVER CLOCK CORRECTION OF DATA LINE 2 IS NOT A FINITE NUMBER! ****\n"
-              "     Exiting ClkErr ... \n");
-    EXPECT_EQ(r.err, "");
 }
 
 // The day is read as an int and checked before it is added to the epoch; a day beyond the epoch's own

@@ -65,7 +65,9 @@ TEST(GLNSat, Errors) {
     const std::string bad = dir.write("bad.txt", "R01       2009 13 01 00 00 00                        1\n");
     Captured month = ReadCaptured(bad);
     EXPECT_EQ(month.status, 1);
-    EXPECT_EQ(month.out, "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
+    // The calendar's own check names the line it was read from.
+    EXPECT_EQ(month.out, "\n**** ymdhms: Error -> MONTH not valid IN LINE 1 OF FILE " + bad +
+                             "! ****\n     Exiting class ymdhms ... \n");
 }
 
 std::string ErrorFrame(const std::string& msg) { return "\n**** Tarvo: Error -> " + msg + " ****\n     Exiting Tarvo ... \n\n"; }
@@ -113,7 +115,8 @@ TEST(GLNSat, NumbersOutOfRangeEndTheRunNamingFileAndLine) {
     const std::string month = dir.write("m.txt", "R01       2009 65537 01 00 00 00                     1\n");
     Captured wrapped = ReadCaptured(month);
     EXPECT_EQ(wrapped.status, 1);
-    EXPECT_EQ(wrapped.out, "\n**** ymdhms: Error -> MONTH not valid ****\n     Exiting class ymdhms ... \n");
+    EXPECT_EQ(wrapped.out, "\n**** ymdhms: Error -> MONTH not valid IN LINE 1 OF FILE " + month +
+                               "! ****\n     Exiting class ymdhms ... \n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -301,6 +303,25 @@ TEST(Antex, BlockWarnings) {
               "     Continuing Tarvo ... \n\n"
               "\n#### Tarvo: Warning -> TYPE OF ANTENNA SENSOR NOT DEFINED [RECEIVER|GPS|GLONASS]! ####\n"
               "     Continuing Tarvo ... \n\n");
+}
+
+// A validity date that is no calendar date ends the run naming its line.
+TEST(Antex, InvalidValidityDateNamesItsLine) {
+    TempDir dir;
+    const std::string before = Header() + Lab("", "START OF ANTENNA") +
+                               Lab("BLOCK IIR-M         G05", "TYPE / SERIAL NO");
+    const long line = static_cast<long>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::string path =
+        dir.write("date.atx", before + Lab("  2009    13    24     0     0    0.0000000", "VALID FROM") +
+                                  Lab("", "END OF ANTENNA"));
+    Captured c = RunCaptured([&] {
+        antex a;
+        a.SetFile(path);
+        a.ReadFile();
+    });
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.out, "\n**** ymdhms: Error -> MONTH not valid IN LINE " + std::to_string(line) + " OF FILE " + path +
+                         "! ****\n     Exiting class ymdhms ... \n");
 }
 
 TEST(Antex, RealCalibrationFile) {

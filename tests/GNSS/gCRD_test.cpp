@@ -181,7 +181,8 @@ TEST(gCRD, ReferenceYearBeyondItsFieldIsRefused) {
         crd.GetCRD("WRAP", "", t);
     });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "\n**** ymdhms: Error -> YEAR not valid ****\n     Exiting class ymdhms ... \n");
+    EXPECT_EQ(r.out, "\n**** ymdhms: Error -> YEAR not valid IN LINE 2 OF FILE " + f +
+                         "! ****\n     Exiting class ymdhms ... \n");
 }
 
 }  // namespace

@@ -104,12 +104,15 @@ Captured ReadCaptured(const std::string& f) {
 
 TEST(CompactTEQC, Errors) {
     TempDir dir;
-    const auto OutOfRange = [&](const std::string& what, int line) {
-        return ErrorFrame(what + " OUT OF RANGE IN LINE " + std::to_string(line) + " OF TEQC COMPACT FILE " +
-                          dir.file("m.c2") + "!");
+    // While the file is read, an error names the line it was read from.
+    const auto InLine = [&](const std::string& what, int line) {
+        return ErrorFrame(what + " IN LINE " + std::to_string(line) + " OF FILE " + dir.file("m.c2") + "!");
     };
-    std::string wide = "65536";  // a satellite list of 65536 fields
-    for (int k = 0; k < 65536; ++k) wide += " G01";
+    const auto InCompact = [&](const std::string& what, int line) {
+        return ErrorFrame(what + " IN LINE " + std::to_string(line) + " OF TEQC COMPACT FILE " + dir.file("m.c2") +
+                          "!");
+    };
+    const auto OutOfRange = [&](const std::string& what, int line) { return InCompact(what + " OUT OF RANGE", line); };
     struct Case {
         const char* name;
         std::string text;
@@ -117,14 +120,14 @@ TEST(CompactTEQC, Errors) {
     };
     const Case cases[] = {
         {"not COMPACT2", "COMPACT\nT_SAMP 30\nSTART_TIME_MJD 55197\n",
-         ErrorFrame("TEQC COMPACT FILE IS NOT WRITTEN IN VERSION COMPACT2!")},
-        {"no start line", "COMPACT2\nT_SAMP 30\n", ErrorFrame("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE!")},
+         InLine("TEQC COMPACT FILE IS NOT WRITTEN IN VERSION COMPACT2", 1)},
+        {"no start line", "COMPACT2\nT_SAMP 30\n", InLine("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE", 2)},
         {"start before sampling", "COMPACT2\nSTART_TIME_MJD 55197\nT_SAMP 30\n",
-         ErrorFrame("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE!")},
+         InLine("TEQC COMPACT FILE HAS NO T_SAMP OR START_TIME_MJD LINE", 3)},
         {"satellite field beyond the line", std::string(kHead) + "3 G01 G02 G0\n 1 2 3\n",
-         ErrorFrame("TEQC COMPACT FILE FORMAT ERROR - SATELLITE LIST SHORTER THAN ITS COUNT!")},
+         InLine("TEQC COMPACT FILE FORMAT ERROR - SATELLITE LIST SHORTER THAN ITS COUNT", 4)},
         // Numbers are checked before they are used, naming the line.
-        {"count beyond an unsigned short", std::string(kHead) + "1 G01\n    1.0000\n" + wide + "\n",
+        {"count beyond an unsigned short", std::string(kHead) + "1 G01\n    1.0000\n65536 G01\n",
          OutOfRange("SATELLITE COUNT", 6)},
         {"count beyond a long", std::string(kHead) + "\n99999999999999999999 G01\n    1.0000\n",
          OutOfRange("SATELLITE COUNT", 5)},
@@ -134,6 +137,15 @@ TEST(CompactTEQC, Errors) {
          OutOfRange("SAMPLING INTERVAL", 2)},
         {"interval not a number", "COMPACT2\nX\nT_SAMP nan\nSTART_TIME_MJD 55197\n",
          OutOfRange("SAMPLING INTERVAL", 3)},
+        // Satellite fields of a known system hold digits where their number stands.
+        {"letter for a digit", std::string(kHead) + "1 G01\n    1.0000\n1 RX1\n    1.0000\n",
+         InCompact("SATELLITE FIELD 'RX1' NOT VALID", 6)},
+        {"blank units digit", std::string(kHead) + "1 E1 \n    1.0000\n", InCompact("SATELLITE FIELD 'E1' NOT VALID", 4)},
+        // Multipath values are fixed-point numbers of at most 100 m.
+        {"exponent", std::string(kHead) + "1 G01\n      1e99\n",
+         InCompact("MULTIPATH VALUE OF FIELD 1 IS NOT A FIXED-POINT NUMBER", 5)},
+        {"just beyond 100 m", std::string(kHead) + "2 G01 G02\n    1.0000 -100.0001\n",
+         InCompact("MULTIPATH VALUE OF FIELD 2 OUT OF RANGE (|VALUE| > 100 M)", 5)},
     };
     for (const Case& c : cases) {
         Captured r = ReadCaptured(dir.write("m.c2", c.text));
@@ -147,11 +159,30 @@ TEST(CompactTEQC, Errors) {
     });
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, ErrorFrame("TEQC COMPACT FILE DOES NOT EXISTS!"));
+}
 
-    // A digit position holding a letter gives a number outside 0 to 299: the marking table refuses it.
-    Captured digits = ReadCaptured(dir.write("bad.c2", std::string(kHead) + "1 GX1\n    1.0000\n"));
-    EXPECT_EQ(digits.status, 1);
-    EXPECT_NE(digits.out.find("MATRIX::ERROR"), std::string::npos);
+// Values that cannot be real: a satellite numbered -29 by its field "G-1", a "-nan" value, a field of
+// nines. Each ends the run naming the file, the line and the field.
+TEST(CompactTEQC, HostileFilesEndTheRunNamingLineAndField) {
+    const std::string dir = std::string(TARVO_FIXTURES) + "/aux_hostile/";
+    struct Case {
+        const char* file;
+        const char* what;
+        int line;
+    };
+    const Case cases[] = {
+        {"compact2_satellite_G-1.compact2", "SATELLITE FIELD 'G-1' NOT VALID", 4},
+        {"compact2_nan.compact2", "MULTIPATH VALUE OF FIELD 2 IS NOT A FIXED-POINT NUMBER", 5},
+        {"compact2_80_nines.compact2", "MULTIPATH VALUE OF FIELD 1 OUT OF RANGE (|VALUE| > 100 M)", 7},
+    };
+    for (const Case& c : cases) {
+        const std::string f = dir + c.file;
+        Captured r = ReadCaptured(f);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, ErrorFrame(std::string(c.what) + " IN LINE " + std::to_string(c.line) + " OF TEQC COMPACT FILE " +
+                                    f + "!"));
+        EXPECT_EQ(r.out, "") << c.file;
+    }
 }
 
 // A satellite list repeated by "-1" records over empty data lines announces 6100 values in 746 characters.
