@@ -98,9 +98,9 @@ bool StartsRecord(const std::string& line) {
            (!trim(Column(line, 0, 26)).empty() && BadEpochField(line) == nullptr);
 }
 
-// Passes by the `n` lines of an event or cycle-slip record (`what`) that starts in line `start`. A record
-// that announces more lines than follow (the file ends, or an epoch line stands among them) would take
-// the epochs after it for its own: the run ends naming its line.
+// Passes by the `n` lines of the event or cycle-slip record (`what`) whose first line was read last. A
+// record that announces more lines than follow (the file ends, or an epoch line stands among them) would
+// take the epochs after it for its own: the run ends naming its first line.
 void SkipRecordLines(ObsLineReader& rd, std::string& line, long n, long& skipped, const char* what) {
     const unsigned long start = rd.Line();
     for (long i = 0; i < n; ++i) {
@@ -239,9 +239,7 @@ bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e) {
         line.clear();
         return false;
     }
-    unsigned short nlines = 0;
-    if (IsFirstObsLine(line) || (IsEventLine(line, nlines) && HasDate(line)))
-        EpochError(rd, "NEXT EPOCH LINE READ AS OBSERVATIONS OF EPOCH", e.name);
+    if (StartsRecord(line)) EpochError(rd, "NEXT EPOCH LINE READ AS OBSERVATIONS OF EPOCH", e.name);
     return true;
 }
 
