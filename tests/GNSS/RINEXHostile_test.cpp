@@ -489,8 +489,15 @@ TEST(RINEXHostile, DateChecksNameTheirFieldAndLine) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, DateFrame(c.error, static_cast<unsigned long>(c.line), path));
     }
-    // 24:00:00 is 00:00 of the next day, in an epoch line and in the header.
+    // The epoch line is named, not the satellite continuation line read after it.
+    std::vector<std::string> sats;
+    for (int i = 1; i <= 13; ++i) sats.push_back(i < 10 ? "G0" + std::to_string(i) : "G" + std::to_string(i));
+    std::string many = MinimalHeader({"C1"}) + EpochLine(15, 13, 15, 0, 0, 0, '0', sats);
+    for (int i = 0; i < 13; ++i) many += ObsLines({Field(2.0e7 + i)});
     TempDir dir;
+    const std::string path = dir.write("many.15o", many);
+    EXPECT_EQ(ReadFileCaptured(path).out, DateFrame("MONTH not valid", 4, path));
+    // 24:00:00 is 00:00 of the next day, in an epoch line and in the header.
     std::string text = FirstLines(ThreeEpochs(), 2) +
                        HeaderLine("  2015     3    14    24     0    0.0000000     GPS", "TIME OF FIRST OBS") +
                        ThreeEpochs().substr(FirstLines(ThreeEpochs(), 2).size());
