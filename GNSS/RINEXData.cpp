@@ -173,10 +173,13 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     long ie = 0, k = 0;
     while (NextEpochLine(lines, line, rd.nComment, nobs)) {
         const unsigned long epochLine = lines.Line();
+        // The date is tested while the epoch line is the last line read, so that an error names it.
+        ymdhms t;
+        ParseFirstObsLine(line.c_str(), e.yr, e.mon, e.day, e.hh, e.mm, e.sec, e.n);
+        t.Set(e.yr, e.mon, e.day, e.hh, e.mm, e.sec);
+        t.TestDayTime();
         ReadEpochHead(lines, line, e, other);
         const unsigned short n = e.n;
-        ymdhms t;
-        t.Set(e.yr, e.mon, e.day, e.hh, e.mm, e.sec);
         // Epochs as written, before any receiver clock correction. A repeated epoch is left out (the first
         // copy stays); one earlier than the epoch before it would put records of another time (often of
         // another file) among those of this one.
@@ -213,6 +216,7 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
         if (k + n > rd.nsatall) rd.RINEXDataError(kInconsistent);
         // The lines of an epoch that the file ends in read as blank lines: those values stay missing.
         bool ended = false;
+        unsigned short whole = 0;  // satellites of the epoch whose records were read whole
         for (unsigned short i = 0; i < n; ++i, ++k) {
             const char* satField = e.sats.data() + 3 * static_cast<std::size_t>(i);
             const short s = SatNumber(satField);
@@ -226,6 +230,7 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
                 FillObsLine(line, 5);
                 record += line;
             }
+            if (!ended) ++whole;
             record.resize(80 * static_cast<std::size_t>(nlines), ' ');
             const char* field = record.data();
             for (unsigned short j = 0; j < nobs; ++j, field += 16) {
@@ -257,6 +262,10 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
                 }
             }
         }
+        if (ended)
+            ProgramWarning("Tarvo", "FILE ENDS INSIDE AN EPOCH: " + e.name + " -> " + std::to_string(whole) +
+                                        " OF ITS " + std::to_string(n) + " SATELLITES READ" +
+                                        lines.Place(lines.Line()));
     }
     if (ie != rd.nepochall || k != rd.nsatall) rd.RINEXDataError(kInconsistent);
     // A header interval that no spacing of the data comes near (a decimated file that kept its original

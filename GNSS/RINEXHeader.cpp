@@ -7,6 +7,7 @@
 #include "GNSS/TimeConverse.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/ClassFrame.h"
+#include "PROGINC/LineReader.h"
 #include "PROGINC/cstringf.h"
 
 namespace {
@@ -37,11 +38,18 @@ long NamedSlots(const std::string& types) {
     return n;
 }
 
+// Appends the type columns 7-60 of a type line to `types`; a label that starts before column 61 is no name.
+void AppendTypeColumns(std::string& types, const std::string& line) {
+    const std::size_t label = line.find(kTypesLabel);
+    AppendColumn(types, line.substr(0, std::max<std::size_t>(label, 6)), 6, 54);
+}
+
 mjd ParseEpoch(const std::string& line, std::string& ts) {
     ymdhms t;
     t.Set(static_cast<unsigned short>(Int(line, 0, 6)), static_cast<unsigned short>(Int(line, 6, 6)),
           static_cast<unsigned short>(Int(line, 12, 6)), static_cast<unsigned short>(Int(line, 18, 6)),
           static_cast<unsigned short>(Int(line, 24, 6)), Real(line, 30, 13));
+    t.TestDayTime();
     ts = substr(line, 48, 3);
     return ymdhms2mjd(t);
 }
@@ -100,6 +108,8 @@ std::istream& operator>>(std::istream& in, RINEXHeader& hd) {
 
 void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
     RINEXHeaderReset();
+    // Header lines are numbered from the first line of the file; date errors name the last line read.
+    LineReader rd(in, source);
     unsigned long nline = 0;   // lines read by the record loop, for the warnings
     std::string line, next;
     bool pending = false;      // `next` holds a line read ahead that is not a type continuation
@@ -114,7 +124,7 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
         if (pending) {
             line.swap(next);
             pending = false;
-        } else if (!ReadLine(in, line)) {
+        } else if (!rd.Next(line)) {
             break;  // no "END OF HEADER": the data section is then empty and the store reports it
         } else {
             ++nlines;
@@ -146,12 +156,19 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
             ParseDp(line);
         } else if (Has(line, kTypesLabel)) {
             const std::string countText = Text(line, 0, 6);
-            // A type line with a blank count beyond the continuation lines the count asked for.
-            if (countText.empty() && typesRead) continue;
+            // A type line with a blank count beyond the continuation lines the count asked for: type names on
+            // it are more types than the count lays out.
+            if (countText.empty() && typesRead) {
+                std::string names;
+                AppendTypeColumns(names, line);
+                if (!trim(names).empty())
+                    RINEXHeaderError("NUMBER OF OBSERVATION TYPES SMALLER THAN THE TYPES LISTED!", nlines);
+                continue;
+            }
             repeated(typesRead && CharAt(line, 5) != ' ', kTypesLabel);
             const unsigned long countLine = nlines;
             std::string types;
-            AppendColumn(types, line, 6, 54);
+            AppendTypeColumns(types, line);
             // The count lays out every observation line of the data section: one that is not a whole number
             // can not do that, and a count of 0 (or none) before type names would read every value as absent.
             if (!countText.empty() && (!IsFixedPoint(countText) || countText.find('.') != std::string::npos))
@@ -164,17 +181,21 @@ void RINEXHeader::ReadHeader(std::istream& in, bool warn) {
                                  countLine);
             // Continuation lines carry the label too; a line without it is a record of its own.
             for (long c = (count + 8) / 9 - 1; c > 0; --c) {
-                if (!ReadLine(in, next)) break;
+                if (!rd.Next(next)) break;
                 ++nlines;
                 if (!Has(next, kTypesLabel)) {
                     pending = true;
                     break;
                 }
-                AppendColumn(types, next, 6, 54);
+                AppendTypeColumns(types, next);
             }
             // The observation lines of the data section are laid out by the count, so the count holds
             // also when type lines are missing; the slots they would have named are read past.
-            if (count > NamedSlots(types) && warn)
+            // A count below the names listed would read every observation line in the wrong slots.
+            const long named = NamedSlots(types);
+            if (count < named)
+                RINEXHeaderError("NUMBER OF OBSERVATION TYPES SMALLER THAN THE TYPES LISTED!", countLine);
+            if (count > named && warn)
                 RINEXHeaderWarning("NUMBER OF OBSERVATION TYPES LARGER THAN THE TYPES LISTED", countLine);
             nobs = static_cast<unsigned short>(count);
             if (types.size() < 6 * static_cast<std::size_t>(nobs)) types.resize(6 * static_cast<std::size_t>(nobs), ' ');

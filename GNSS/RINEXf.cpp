@@ -53,16 +53,73 @@ bool CountFieldValid(const std::string& niz) {
     return true;
 }
 
-// Skips `n` lines; false when the stream ends first.
-bool SkipLines(ObsLineReader& rd, std::string& line, long n, long& skipped) {
-    for (long i = 0; i < n; ++i) {
-        if (!rd.Read(line)) return false;
-        ++skipped;
+bool HasDate(const std::string& niz) { return niz.size() >= 26 && HasEpochDate(niz.c_str()); }
+
+// Date and time fields of an epoch line (0-based first column, width): year, month, day, hour and minute
+// written I3, the seconds F11.7.
+struct EpochField {
+    const char* name;
+    std::size_t pos, len;
+};
+constexpr EpochField kEpochFields[] = {{"YEAR", 0, 3},   {"MONTH", 3, 3},  {"DAY", 6, 3},
+                                       {"HOUR", 9, 3},   {"MINUTE", 12, 3}, {"SECOND", 15, 11}};
+
+// A field as the Fortran edit descriptors write an unsigned number: right-aligned (blanks before it, none
+// after), digits, and for the seconds (`point`) one decimal point among them. A sign, an exponent, "nan",
+// a blank field or a field without its point (which Fortran would read with implied decimals) is not.
+bool IsWrittenNumber(const std::string& field, bool point) {
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == ' ') ++i;
+    bool digit = false, dot = false;
+    for (; i < field.size(); ++i) {
+        if (IsDigit(field[i]))
+            digit = true;
+        else if (point && field[i] == '.' && !dot)
+            dot = true;
+        else
+            return false;
     }
-    return true;
+    return digit && dot == point;
 }
 
-bool HasDate(const std::string& niz) { return niz.size() >= 26 && HasEpochDate(niz.c_str()); }
+// The first date or time field of columns 1-26 that holds no number in its Fortran layout; nullptr when
+// every field holds one (`30.0` and `30.` are seconds as well as `30.0000000`).
+const EpochField* BadEpochField(const std::string& line) {
+    for (const EpochField& f : kEpochFields)
+        if (!IsWrittenNumber(Column(line, f.pos, f.len), f.len == 11)) return &f;
+    return nullptr;
+}
+
+// A line that starts a record of its own: an epoch line in the usual or another layout, or an event
+// record with a date.
+bool StartsRecord(const std::string& line) {
+    unsigned short nlines = 0;
+    return IsFirstObsLine(line) || (IsEventLine(line, nlines) && HasDate(line)) ||
+           (!trim(Column(line, 0, 26)).empty() && BadEpochField(line) == nullptr);
+}
+
+// Passes by the `n` lines of the event or cycle-slip record (`what`) whose first line was read last. A
+// record that announces more lines than follow (the file ends, or an epoch line stands among them) would
+// take the epochs after it for its own: the run ends naming its first line.
+void SkipRecordLines(ObsLineReader& rd, std::string& line, long n, long& skipped, const char* what) {
+    const unsigned long start = rd.Line();
+    for (long i = 0; i < n; ++i) {
+        if (!rd.Read(line) || StartsRecord(line))
+            rd.Error(std::string(what) + " ANNOUNCES MORE LINES THAN FOLLOW!", start);
+        ++skipped;
+    }
+}
+
+// Tests the date, time and event flag of a line that stands where an epoch line must stand.
+void CheckEpochLine(const ObsLineReader& rd, const std::string& line) {
+    if (!HasDate(line))
+        if (const EpochField* bad = BadEpochField(line))
+            rd.Error(std::string("EPOCH LINE NOT READABLE: ") + bad->name + " IN COLUMNS " +
+                     std::to_string(bad->pos + 1) + "-" + std::to_string(bad->pos + bad->len) + " \"" +
+                     Column(line, bad->pos, bad->len) + "\"!");
+    const char flag = line.size() > 28 ? line[28] : ' ';
+    if (flag < '0' || flag > '6') rd.Error(std::string("EVENT FLAG NOT VALID (0 TO 6): \"") + flag + "\"!");
+}
 
 // The date and time of an epoch line as written, for the messages.
 std::string EpochName(const std::string& line) { return trim(Column(line, 1, 25)); }
@@ -182,9 +239,7 @@ bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e) {
         line.clear();
         return false;
     }
-    unsigned short nlines = 0;
-    if (IsFirstObsLine(line) || (IsEventLine(line, nlines) && HasDate(line)))
-        EpochError(rd, "NEXT EPOCH LINE READ AS OBSERVATIONS OF EPOCH", e.name);
+    if (StartsRecord(line)) EpochError(rd, "NEXT EPOCH LINE READ AS OBSERVATIONS OF EPOCH", e.name);
     return true;
 }
 
@@ -204,25 +259,37 @@ bool NextEpochLine(ObsLineReader& rd, std::string& line, long& skipped, unsigned
         unsigned short nlines = 0;
         if (IsEventLine(line, nlines)) {
             ++skipped;
-            if (!SkipLines(rd, line, nlines, skipped)) return false;
+            SkipRecordLines(rd, line, nlines, skipped, "EVENT RECORD");
             continue;
         }
-        if (!IsFirstObsLine(line)) {
+        // Blank lines and header records (a label from column 61: comments, the records of a new site) hold
+        // no epoch.
+        if (trim(line).empty() || iscomment(line.c_str())) {
+            ++skipped;
+            continue;
+        }
+        // Every other line stands where an epoch line must: it reads as the epoch it writes, or the run ends.
+        CheckEpochLine(rd, line);
+        if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", EpochName(line));
+        const unsigned short n = CountField(line.c_str(), line.size());
+        const char flag = line[28];
+        if (flag >= '2' && flag <= '5') {
+            // An event record whose date is written in another layout.
+            ++skipped;
+            SkipRecordLines(rd, line, n, skipped, "EVENT RECORD");
+            continue;
+        }
+        if (line.size() <= 32) {
             // An epoch line cut after its satellite count holds none of the satellites it counts.
-            if (HasDate(line) && line.size() >= 30 && (line[28] == '0' || line[28] == '1')) {
-                if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", EpochName(line));
-                if (CountField(line.c_str(), line.size()) > 0)
-                    EpochError(rd, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", EpochName(line));
-            }
+            if (n > 0) EpochError(rd, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", EpochName(line));
             ++skipped;
             continue;
         }
-        if (line[28] == '6') {
+        if (flag == '6') {
             // Cycle-slip record: the same layout as an epoch, repeating observations already given.
-            if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", EpochName(line));
-            const unsigned short n = CountField(line.c_str(), line.size());
             ++skipped;
-            if (!SkipLines(rd, line, SatContinuationLines(n) + n * ObsLinesPerSat(nobs), skipped)) return false;
+            SkipRecordLines(rd, line, SatContinuationLines(n) + n * ObsLinesPerSat(nobs), skipped,
+                            "CYCLE-SLIP RECORD");
             continue;
         }
         return true;

@@ -79,9 +79,9 @@ struct ObsEpoch {
 void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std::string& scratch);
 
 // Reads the next observation line of epoch `e`. At the end of the file it returns false: the lines that a
-// cut-off epoch lacks read as blank lines. A line that starts a record of its own (an epoch line, or an
-// event record with a date) ends the run with the store's frame naming the epoch: the epoch's satellite
-// count is larger than its records.
+// cut-off epoch lacks read as blank lines. A line that starts a record of its own (an epoch line in the usual
+// or another layout, or an event record with a date) ends the run with the store's frame naming the epoch:
+// the epoch's satellite count is larger than its records.
 bool ReadObsLine(ObsLineReader& rd, std::string& line, const ObsEpoch& e);
 
 // Reads the observation lines of the `e.n` records of epoch `e`, `nlines` lines each, as ReadObsLine does,
@@ -116,11 +116,15 @@ private:
 };
 
 // Reads data-section lines up to the next epoch line (left in `line`) and returns true, or false at
-// the end of the stream. Lines that are not epoch lines, event records (flags 2 to 5) with their
-// special-record lines, and cycle-slip records (flag 6) with their satellite and observation lines
-// are passed by; every line passed by adds 1 to `skipped`. `nobs` is the number of observation types.
-// A line with an epoch and a satellite count that is too short to hold any satellite (an epoch line cut
-// after its count) and a cycle-slip record whose count is not a number end the run as ReadEpochHead does.
+// the end of the stream. Blank lines, header records (a letter or '#' in column 61: comments and the
+// records of a new site), event records (flags 2 to 5) with their special-record lines, cycle-slip records
+// (flag 6) with their satellite and observation lines, and epoch lines of no satellite that end after their
+// count are passed by; every line passed by adds 1 to `skipped`. `nobs` is the number of observation types.
+// Any other line stands where an epoch line must and is never passed by: its date and time are the usual
+// fixed layout or fields right-aligned as Fortran writes them (I3, and F11.7 with its point: `30.0` and
+// `30.` are 30 s), its event flag is 0 to 6, its count a number; else the run ends with the store's frame
+// naming the file and line. So it does for an event or cycle-slip record that announces more lines than
+// follow, and, as ReadEpochHead does, for an epoch line cut after a count of satellites it does not hold.
 bool NextEpochLine(ObsLineReader& rd, std::string& line, long& skipped, unsigned short nobs);
 
 // Appends columns [pos, pos+len) of `src` (0-based) to `dst`, blanks past the end of `src`.

@@ -156,6 +156,11 @@ void ymdhms::TestDatum() const {
     if (!TestSecond()) Error("SECOND not valid");
 }
 
+void ymdhms::TestDayTime() const {
+    // The same margin as the conversion to mjd uses for 24:00:00.
+    if (hour > 23 && std::fabs(GetDaySecond() - 86400.0L) >= 1e-10L) Error("HOUR not valid");
+}
+
 bool ymdhms::LeapYear(unsigned short y) {
     if (y == 0) return false;
     if (y % 4 != 0) return false;

@@ -44,6 +44,11 @@ public:
     void SetDaySecond(long double s);  // not tested: the split can give hour 24
     void SetYDec(double ydec);
 
+    // Tests that the time of day does not pass 24:00:00 (the files may write the end of a day so, and the
+    // conversion to mjd takes it as 00:00 of the next day); a later time ends the run with "HOUR not valid".
+    // The class itself allows hours up to 59, as the conversion from mjd can give 24.
+    void TestDayTime() const;
+
     friend std::istream& operator>>(std::istream& input, ymdhms& datum);
     friend std::ostream& operator<<(std::ostream& output, const ymdhms& datum);
 

@@ -131,12 +131,38 @@ TEST(RINEXHeader, TypeCountAboveTheTypeLinesPresent) {
     ASSERT_EQ(h.GetNObs(), 11);
     EXPECT_EQ(A::obs(h)(9), 5);
     EXPECT_EQ(A::obs(h)(10), RINEXHeader::ObsTypeUnknown);
-    // A type line with a blank count beyond the lines the count asked for changes nothing.
-    text = HeaderLine("     2    L1    L2", "# / TYPES OF OBSERV") + HeaderLine("          C1", "# / TYPES OF OBSERV") +
+    // A type line with a blank count and no names beyond the lines the count asked for changes nothing.
+    text = HeaderLine("     2    L1    L2", "# / TYPES OF OBSERV") + HeaderLine("", "# / TYPES OF OBSERV") +
            HeaderLine("", "END OF HEADER");
     EXPECT_EQ(ReadHeaderText(text, h), "");
     EXPECT_EQ(h.GetNObs(), 2);
-    EXPECT_FALSE(A::iC1(h));
+}
+
+TEST(RINEXHeader, TypeCountBelowTheNamesListedEndsTheRun) {
+    // Every observation line would be read in the wrong slots: the names after the count's last one
+    // may stand on its own line, on a line with a blank count after it, or among the continuation lines.
+    const struct {
+        const char* what;
+        std::string text;
+        unsigned long line;
+    } cases[] = {
+        {"seven names, count 6", HeaderLine("     6    C1    P1    P2    L1    L2    S1    S2", "# / TYPES OF OBSERV"), 1},
+        {"count 2, a further line with a name",
+         HeaderLine("     2    L1    L2", "# / TYPES OF OBSERV") + HeaderLine("          C1", "# / TYPES OF OBSERV"), 2},
+        {"ten counted, eleven on two lines",
+         HeaderLine("    10    L1    L2    C1    P1    P2    D1    D2    S1    S2", "# / TYPES OF OBSERV") +
+             HeaderLine("          C2    S5", "# / TYPES OF OBSERV"),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RINEXHeader h;
+        std::istringstream in(c.text + HeaderLine("", "END OF HEADER"));
+        const Captured r = RunCaptured([&] { in >> h; });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "\n#### RINEXHeader: Error -> NUMBER OF OBSERVATION TYPES SMALLER THAN THE TYPES LISTED! -> "
+                         "file:  -> line: " + std::to_string(c.line) + " ####\n     Exiting RINEXHeader ... \n");
+    }
 }
 
 TEST(RINEXHeader, TypeCountAgainstTheNamesOnItsLine) {
@@ -148,8 +174,7 @@ TEST(RINEXHeader, TypeCountAgainstTheNamesOnItsLine) {
     for (const auto& c : {std::pair<const char*, bool>{"     7", false},
                           {"     8", true},
                           {"     9", true},
-                          {"    10", true},
-                          {"     6", false}}) {
+                          {"    10", true}}) {
         RINEXHeader h;
         const std::string out = ReadHeaderText(
             HeaderLine(c.first + names, "# / TYPES OF OBSERV") + HeaderLine("", "END OF HEADER"), h);

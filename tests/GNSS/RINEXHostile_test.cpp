@@ -73,21 +73,24 @@ TEST(RINEXHostile, FileEndingInsideAnEpoch) {
         int lines;          // lines kept
         int cutLast;        // the last line kept is cut to this many characters (0: whole)
         long readC1, readS1;  // records with C1 and with S1 read (the others are missing)
+        int whole;            // satellites of the cut epoch read whole (-1: the file is not cut)
         const char* error;  // nullptr: the file reads
         const std::string* epoch;
         unsigned long line;
     };
     const Case cases[] = {
-        {"whole file", 36, 0, 15, 15, nullptr, nullptr, 0},
-        {"last record without its last line", 35, 0, 15, 14, nullptr, nullptr, 0},
-        {"only the first line of the first record", 11, 0, 3, 2, nullptr, nullptr, 0},
-        {"satellite list complete, no observation lines", 10, 0, 2, 2, nullptr, nullptr, 0},
-        {"ends before the continuation line", 9, 0, 0, 0, "RINEX FILE ENDS IN THE SATELLITE LIST OF EPOCH", &second, 9},
-        {"epoch line cut inside its satellite list", 9, 50, 0, 0, "RINEX FILE ENDS IN THE SATELLITE LIST OF EPOCH",
+        {"whole file", 36, 0, 15, 15, -1, nullptr, nullptr, 0},
+        {"last record without its last line", 35, 0, 15, 14, 12, nullptr, nullptr, 0},
+        {"only the first line of the first record", 11, 0, 3, 2, 0, nullptr, nullptr, 0},
+        {"satellite list complete, no observation lines", 10, 0, 2, 2, 0, nullptr, nullptr, 0},
+        {"ends before the continuation line", 9, 0, 0, 0, -1, "RINEX FILE ENDS IN THE SATELLITE LIST OF EPOCH", &second,
+         9},
+        {"epoch line cut inside its satellite list", 9, 50, 0, 0, -1, "RINEX FILE ENDS IN THE SATELLITE LIST OF EPOCH",
          &second, 9},
-        {"short epoch line cut inside its list", 4, 35, 0, 0, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", &first,
+        {"short epoch line cut inside its list", 4, 35, 0, 0, -1, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH",
+         &first, 4},
+        {"epoch line cut after its count", 4, 32, 0, 0, -1, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", &first,
          4},
-        {"epoch line cut after its count", 4, 32, 0, 0, "SATELLITE LIST SHORTER THAN ITS COUNT IN EPOCH", &first, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +109,15 @@ TEST(RINEXHostile, FileEndingInsideAnEpoch) {
             EXPECT_EQ(SecondPassCaptured(text).out, Frame("RINEXData", std::string(c.error) + " " + *c.epoch + "!", "", c.line));
             continue;
         }
+        // One warning names the file, the epoch and its satellites read whole; a whole file reads quietly.
+        const Captured quiet = ReadFileCaptured(path);
+        EXPECT_EQ(quiet.status, 0);
+        EXPECT_EQ(quiet.out, "");
+        EXPECT_EQ(quiet.err, c.whole < 0 ? ""
+                                         : "\n#### Tarvo: Warning -> FILE ENDS INSIDE AN EPOCH: " + second + " -> " +
+                                               std::to_string(c.whole) + " OF ITS 13 SATELLITES READ -> file: " +
+                                               path + " -> line: " + std::to_string(c.lines) +
+                                               " ####\n     Continuing Tarvo ... \n\n");
         Store s;
         s.r.SetFile(path);
         s.r.ReadFile();
@@ -169,6 +181,8 @@ TEST(RINEXHostile, NumbersOutOfTheirFields) {
         // A cycle-slip record whose count is no number: its lines could not be passed by.
         {"cycle_slip_count.15o", "RINEXData", "SATELLITE COUNT OUT OF RANGE IN EPOCH 15  3 15  0  0 10.0000000!", 6},
         {"types_count_sign.15o", "RINEXHeader", "NUMBER OF OBSERVATION TYPES OUT OF RANGE!", 2},
+        // Ten types counted, eleven named: every record would be read in the wrong slots.
+        {"types_count_below_names.21o", "RINEXHeader", "NUMBER OF OBSERVATION TYPES SMALLER THAN THE TYPES LISTED!", 2},
         // A year of 999999 would wrap into a valid calendar year.
         {"first_obs_year.15o", "RINEXHeader", "\"TIME OF FIRST OBS\" FIELD OUT OF RANGE!", 3},
     };
@@ -343,6 +357,173 @@ TEST(RINEXHostile, TypeCountAboveTheNamesListed) {
               "line: 2 ####\n"
               "     Continuing RINEXHeader ... \n\n"
               "8 1 20000002.250 30.000\n");
+}
+
+// Three epochs of one satellite, C1 and L1, at 0, 30 and 45 s: epoch lines on lines 4, 6 and 8, each with its
+// observation line.
+std::string ThreeEpochs() {
+    std::string text = MinimalHeader({"C1", "L1"});
+    const double sec[3] = {0, 30, 45};
+    for (int i = 0; i < 3; ++i)
+        text += EpochLine(15, 3, 15, 0, 0, sec[i], '0', {"G01"}) + ObsLines({Field(2.0e7 + i), Field(1.0e8 + i)});
+    return text;
+}
+
+// The text with line `n` (from 1) replaced by `by` (which may hold several lines).
+std::string ReplaceLine(const std::string& text, int n, const std::string& by) {
+    const std::string before = FirstLines(text, n - 1);
+    return before + by + "\n" + text.substr(FirstLines(text, n).size());
+}
+
+TEST(RINEXHostile, LinesWhereAnEpochLineMustStand) {
+    // The second epoch line (line 6, 00:00:30) in other layouts: a date and time that Fortran writes so reads
+    // as that epoch; any other line there ends the run naming it.
+    const struct {
+        const char* line;
+        const char* error;  // nullptr: three epochs read, the second at 30 s
+    } cases[] = {
+        {" 15  3 15  0  0       30.0  0  1G01", nullptr},
+        {" 15  3 15  0  0        30.  0  1G01", nullptr},
+        {" 15  3 15  0  0   30.00000  0  1G01", nullptr},
+        {" 15  3 15  0  0 30.0000000  1  1G01", nullptr},
+        {" 15  3 15  0  0        3e1  0  1G01", "EPOCH LINE NOT READABLE: SECOND IN COLUMNS 16-26 \"        3e1\"!"},
+        {" 15  3 15  0  0        nan  0  1G01", "EPOCH LINE NOT READABLE: SECOND IN COLUMNS 16-26 \"        nan\"!"},
+        {" 15  3 15  0  0 -0.0000001  0  1G01", "EPOCH LINE NOT READABLE: SECOND IN COLUMNS 16-26 \" -0.0000001\"!"},
+        // Without its point, Fortran would read the field with seven implied decimals.
+        {" 15  3 15  0  0         30  0  1G01", "EPOCH LINE NOT READABLE: SECOND IN COLUMNS 16-26 \"         30\"!"},
+        {" 15  3 15 -1  0 30.0000000  0  1G01", "EPOCH LINE NOT READABLE: HOUR IN COLUMNS 10-12 \" -1\"!"},
+        {"15  3 15  0  0 30.0000000  0  1G01", "EPOCH LINE NOT READABLE: YEAR IN COLUMNS 1-3 \"15 \"!"},
+        {"junk", "EPOCH LINE NOT READABLE: YEAR IN COLUMNS 1-3 \"jun\"!"},
+        {" 15  3 15  0  0 30.0000000  7  1G01", "EVENT FLAG NOT VALID (0 TO 6): \"7\"!"},
+        {" 15  3 15  0  0 30.0000000  9  1G01", "EVENT FLAG NOT VALID (0 TO 6): \"9\"!"},
+        {" 15  3 15  0  0 30.0000000     1G01", "EVENT FLAG NOT VALID (0 TO 6): \" \"!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        const std::string path = dir.write("obs.15o", ReplaceLine(ThreeEpochs(), 6, c.line));
+        const Captured r = ReadFileCaptured(path, [](Store& s) {
+            std::printf("%ld %.3f\n", s.d.GetNEpoch(), static_cast<double>(A::epoch(s.d)(1).GetSecond()));
+        });
+        if (c.error) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, Frame("RINEXData", c.error, path, 6));
+        } else {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, "3 30.000\n");
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    // Blank lines and header records between epochs hold no epoch and are passed by.
+    TempDir dir;
+    const std::string text =
+        ReplaceLine(ThreeEpochs(), 6, "\n" + HeaderLine("A COMMENT", "COMMENT") + " 15  3 15  0  0 30.0000000  0  1G01");
+    const Captured r = ReadFileCaptured(dir.write("obs.15o", text), [](Store& s) {
+        std::printf("%ld %ld\n", s.d.GetNEpoch(), A::nComment(s.d));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "3 2\n");
+}
+
+TEST(RINEXHostile, RecordsThatAnnounceMoreLinesThanFollow) {
+    // Each would take the epochs after it for its own lines; the run ends naming its line (line 6).
+    const struct {
+        const char* what;
+        std::string lines;  // in place of the second epoch and its observation line
+        const char* error;
+    } cases[] = {
+        {"event of 99 lines, one comment", "                            4 99\n" + HeaderLine("ONE", "COMMENT"),
+         "EVENT RECORD ANNOUNCES MORE LINES THAN FOLLOW!"},
+        {"dated event of 3 lines, two records",
+         " 15  3 15  0  0 30.0000000  3  3\n" + HeaderLine("SITE", "MARKER NAME") + HeaderLine("1", "MARKER NUMBER"),
+         "EVENT RECORD ANNOUNCES MORE LINES THAN FOLLOW!"},
+        {"event in another layout", " 15  3 15  0  0       30.0  4  2\n" + HeaderLine("ONE", "COMMENT"),
+         "EVENT RECORD ANNOUNCES MORE LINES THAN FOLLOW!"},
+        {"cycle slips of two satellites, one record", " 15  3 15  0  0 30.0000000  6  2G01G02\n" +
+                                                           ObsLines({Field(1.0), Field(2.0)}),
+         "CYCLE-SLIP RECORD ANNOUNCES MORE LINES THAN FOLLOW!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = ThreeEpochs();
+        text = FirstLines(text, 5) + c.lines + text.substr(FirstLines(text, 7).size());
+        TempDir dir;
+        const std::string path = dir.write("obs.15o", text);
+        const Captured r = ReadFileCaptured(path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, Frame("RINEXData", c.error, path, 6));
+        // At the end of the file as well.
+        const std::string last = dir.write("last.15o", FirstLines(ThreeEpochs(), 5) + c.lines);
+        EXPECT_EQ(ReadFileCaptured(last).out, Frame("RINEXData", c.error, last, 6));
+    }
+}
+
+// The frame of a date check with the place appended.
+std::string DateFrame(const char* msg, unsigned long line, const std::string& file) {
+    return "\n**** ymdhms: Error -> " + std::string(msg) + " IN LINE " + std::to_string(line) + " OF FILE " + file +
+           "! ****\n     Exiting class ymdhms ... \n";
+}
+
+TEST(RINEXHostile, DateChecksNameTheirFieldAndLine) {
+    const struct {
+        int line;  // of the epoch text (a header record when 3)
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {6, " 15  3 15 24 30 30.0000000  0  1G01", "HOUR not valid"},
+        {6, " 15  3 15 24  0  0.0000001  0  1G01", "HOUR not valid"},
+        {6, " 15 13 15  0  0 30.0000000  0  1G01", "MONTH not valid"},
+        {6, " 15  2 30  0  0 30.0000000  0  1G01", "DAY not valid"},
+        {6, " 15  3 15  0 60 30.0000000  0  1G01", "MINUTE not valid"},
+        {4, " 15  3 15  0  0 60.0000000  0  1G01", "SECOND not valid"},
+        {3, "  2015     3    15    24    30    0.0000000     GPS         TIME OF FIRST OBS", "HOUR not valid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = ThreeEpochs();
+        text = c.line == 3 ? FirstLines(text, 2) + c.text + "\n" + text.substr(FirstLines(text, 2).size())
+                           : ReplaceLine(text, c.line, c.text);
+        TempDir dir;
+        const std::string path = dir.write("obs.15o", text);
+        const Captured r = ReadFileCaptured(path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, DateFrame(c.error, static_cast<unsigned long>(c.line), path));
+    }
+    // The epoch line is named, not the satellite continuation line read after it.
+    std::vector<std::string> sats;
+    for (int i = 1; i <= 13; ++i) sats.push_back(i < 10 ? "G0" + std::to_string(i) : "G" + std::to_string(i));
+    std::string many = MinimalHeader({"C1"}) + EpochLine(15, 13, 15, 0, 0, 0, '0', sats);
+    for (int i = 0; i < 13; ++i) many += ObsLines({Field(2.0e7 + i)});
+    TempDir dir;
+    const std::string path = dir.write("many.15o", many);
+    EXPECT_EQ(ReadFileCaptured(path).out, DateFrame("MONTH not valid", 4, path));
+    // 24:00:00 is 00:00 of the next day, in an epoch line and in the header.
+    std::string text = FirstLines(ThreeEpochs(), 2) +
+                       HeaderLine("  2015     3    14    24     0    0.0000000     GPS", "TIME OF FIRST OBS") +
+                       ThreeEpochs().substr(FirstLines(ThreeEpochs(), 2).size());
+    text = ReplaceLine(text, 5, " 15  3 14 24  0  0.0000000  0  1G01");
+    const Captured r = ReadFileCaptured(dir.write("obs.15o", text), [](Store& s) {
+        std::printf("%ld %lu %lu\n", s.d.GetNEpoch(), A::epoch(s.d)(0).GetMJDay(), A::epoch(s.d)(1).GetMJDay());
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "3 57096 57096\n");
+}
+
+TEST(RINEXHostile, OverlongLinesEndTheRunNamingTheLine) {
+    // A file of NUL bytes ends at its first line instead of being taken in whole; so does a long line in the
+    // header or in the data section.
+    TempDir dir;
+    const std::string nul = dir.write("nul.15o", std::string(3u << 20, '\0'));
+    const std::string longHeader =
+        dir.write("head.15o", FirstLines(ThreeEpochs(), 1) + std::string(70000, ' ') + "\n" + ThreeEpochs().substr(FirstLines(ThreeEpochs(), 1).size()));
+    const std::string longData = dir.write("data.15o", ReplaceLine(ThreeEpochs(), 7, std::string(70000, '1')));
+    for (const auto& [path, line] : {std::pair<std::string, int>{nul, 1}, {longHeader, 2}, {longData, 7}}) {
+        SCOPED_TRACE(path);
+        const Captured r = ReadFileCaptured(path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "\n**** LineReader: Error -> LINE LONGER THAN 65536 CHARACTERS IN LINE " + std::to_string(line) +
+                             " OF FILE " + path + "! ****\n     Exiting LineReader ... \n");
+    }
 }
 
 }  // namespace

@@ -141,10 +141,10 @@ TEST(RINEX, ThreeDigitSatelliteCount) {
 TEST(RINEX, EventAndCycleSlipRecordsArePassedBy) {
     std::string text = MinimalHeader({"C1", "L1"});
     text += EpochLine(15, 3, 15, 0, 0, 0, '0', {"G01"}) + ObsLines({Field(1.0e7), Field(2.0e7)});
-    // A new site occupation: an event with a date, its special records looking like epochs.
+    // A new site occupation: an event with a date, its special records header records.
     text += " 15  3 15  0  0 10.0000000  3  2\n";
-    text += EpochLine(15, 3, 15, 0, 0, 15, '0', {"G09"});
     text += HeaderLine("NEW SITE", "MARKER NAME");
+    text += HeaderLine("NEW SITE 2", "MARKER NUMBER");
     // A header-information event without a date, longer than an epoch line.
     text += "                            4  1       \n";
     text += HeaderLine("    10.000", "INTERVAL");

@@ -125,7 +125,7 @@ TEST(RINEXf, NextEpochLinePassesEventsAndCycleSlipRecords) {
                           "  comment two                                               COMMENT\n"
                           " 05  3 24 13 10 51.0000000  6  2G01G02\n"
                           "  1.0\n  2.0\n  3.0\n  4.0\n"
-                          "junk\n"
+                          "\n"
                           " 05  3 24 13 10 52.0000000  0  1G01\n");
     std::string line;
     long skipped = 0;
