@@ -85,15 +85,6 @@ std::string triml(const std::string& s) {
 
 std::string trim(const std::string& s) { return triml(trimr(s)); }
 
-bool ReadLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) {
-        line.clear();
-        return false;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
 long double ToLongDouble(const std::string& s) {
     const char* b = s.c_str();
     char* e = nullptr;

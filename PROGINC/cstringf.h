@@ -1,7 +1,6 @@
 #pragma once
 // Fixed-column text helpers shared by every reader.
 #include <cstddef>
-#include <istream>
 #include <string>
 
 // C-string forms: the caller's buffer must hold the result.
@@ -34,8 +33,7 @@ bool IsDigit(char c);
 bool IsFixedPoint(const char* s, std::size_t len);
 bool IsFixedPoint(const std::string& s);
 
-// Next line without its trailing '\r'; false at end of file. Lines of any length.
-bool ReadLine(std::istream& in, std::string& line);
+// Lines of a text input are read through LineReader (PROGINC/LineReader.h).
 
 // Number conversions with the leading-prefix rule of atof/atol: leading blanks are skipped, the longest
 // number at the start is taken, and a text without one reads as 0. Out-of-range integers are clamped.

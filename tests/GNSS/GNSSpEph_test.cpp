@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "GNSS/SolidTide.h"
 #include "GNSS/TimeConverse.h"
+#include "PROGINC/LineReader.h"
 #include "GNSS/ymdhms.h"
 #include "PROGINC/cfilef.h"
 #include "PROGINC/cstringf.h"
@@ -711,11 +711,11 @@ TEST(GNSSpEphReal, IgsFinalAtNodesAndBetweenThem) {
     // Every second epoch dropped: the 30-minute file gives back the dropped epochs within 2 cm (the
     // noise of the combined orbit) inside the file; in its first and last three hours, where the window
     // is held at the file's end, the error grows towards the last interval to about 2 m.
-    std::ifstream in(path);
+    LineReader in(path);
     std::string line, text;
     long block = -1;
     int n = 0;
-    while (ReadLine(in, line)) {
+    while (in.Next(line)) {
         ++n;
         if (n == 1) line.replace(32, 7, "     48");
         if (n == 2) line.replace(24, 14, " 1800.00000000");
@@ -842,11 +842,11 @@ TEST(GNSSpEphReal, Sp3aVelocitiesAgreeWithTheFile) {
     EXPECT_EQ(e.GetNSatList(), 31);
     // The file's own velocity records (dm/s) against the derivative of the interpolating polynomial,
     // at a node in the middle and in the first block: within a few mm/s.
-    std::ifstream in(path);
+    LineReader in(path);
     std::string line;
     long block = -1;
     int checked = 0;
-    while (ReadLine(in, line)) {
+    while (in.Next(line)) {
         if (line[0] == '*') ++block;
         if (line[0] != 'V' || (block != 0 && block != 150)) continue;
         const unsigned short prn = static_cast<unsigned short>(ToInt(line.substr(2, 2)));

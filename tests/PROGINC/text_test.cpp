@@ -58,21 +58,6 @@ TEST(Column, PastTheEndReadsBlank) {
     EXPECT_EQ(Column("", 0, 0), "");
 }
 
-TEST(ReadLine, StripsOneCarriageReturnAndKeepsLongLines) {
-    std::string longline(100000, 'x');
-    std::istringstream in("a\r\nb\r\r\n" + longline + "\nlast");
-    std::string line;
-    ASSERT_TRUE(ReadLine(in, line));
-    EXPECT_EQ(line, "a");
-    ASSERT_TRUE(ReadLine(in, line));
-    EXPECT_EQ(line, "b\r");
-    ASSERT_TRUE(ReadLine(in, line));
-    EXPECT_EQ(line.size(), 100000u);
-    ASSERT_TRUE(ReadLine(in, line));
-    EXPECT_EQ(line, "last");
-    EXPECT_FALSE(ReadLine(in, line));
-}
-
 TEST(Numbers, LeadingPrefixRule) {
     EXPECT_EQ(ToLongDouble("  23619095.450"), 23619095.450L);
     EXPECT_EQ(ToLongDouble("   "), 0.0L);
