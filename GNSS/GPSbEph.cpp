@@ -118,7 +118,9 @@ bool GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     const mjd& Toc = gdata.mjdo(row);
     auto p = [this, row](long j) { return gdata.data(row, j); };
 
-    if (!(std::fabs(t0 - Toc) <= Reach)) {
+    // Orbit and clock are both propagated from the time of clock; Toe enters only the node.
+    const long double tk = t0 - Toc;  // s
+    if (!(std::fabs(tk) <= Reach)) {
         WarnBeyondReach(warnedBeyond, static_cast<short>(st), "GPS NAVIGATION ORBIT ORBIT");
         pos = xyzt();
         return false;
@@ -134,8 +136,6 @@ bool GPSbEph::CalcSatPosition(unsigned short st, const mjd& t0, const mjd& tinde
     const long double e = p(ecc);
     const long double A = p(sqrtA) * p(sqrtA);
     const long double rk = RelK * e * p(sqrtA);
-    // Orbit and clock are both propagated from the time of clock; Toe enters only the node.
-    const long double tk = t0 - Toc;
 
     if (w != 0 && std::fabs(tk) > TwoHours) {
         char text[160];

@@ -67,14 +67,18 @@ constexpr EpochField kEpochFields[] = {{"YEAR", 0, 3},   {"MONTH", 3, 3},  {"DAY
 // A field as the Fortran edit descriptors write an unsigned number: right-aligned (blanks before it, none
 // after), digits, and for the seconds (`point`) one decimal point among them. A sign, an exponent, "nan",
 // a blank field or a field without its point (which Fortran would read with implied decimals) is not.
-bool IsWrittenNumber(const std::string& field, bool point) {
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ') ++i;
+// (Columns [pos, pos+len) of `line`, those past its end read as blanks.)
+bool IsWrittenNumber(const std::string& line, std::size_t pos, std::size_t len, bool point) {
+    const std::size_t end = pos + len;
+    auto at = [&](std::size_t c) { return c < line.size() ? line[c] : ' '; };
+    std::size_t i = pos;
+    while (i < end && at(i) == ' ') ++i;
     bool digit = false, dot = false;
-    for (; i < field.size(); ++i) {
-        if (IsDigit(field[i]))
+    for (; i < end; ++i) {
+        const char c = at(i);
+        if (IsDigit(c))
             digit = true;
-        else if (point && field[i] == '.' && !dot)
+        else if (point && c == '.' && !dot)
             dot = true;
         else
             return false;
@@ -86,8 +90,16 @@ bool IsWrittenNumber(const std::string& field, bool point) {
 // every field holds one (`30.0` and `30.` are seconds as well as `30.0000000`).
 const EpochField* BadEpochField(const std::string& line) {
     for (const EpochField& f : kEpochFields)
-        if (!IsWrittenNumber(Column(line, f.pos, f.len), f.len == 11)) return &f;
+        if (!IsWrittenNumber(line, f.pos, f.len, f.len == 11)) return &f;
     return nullptr;
+}
+
+// True when columns 1-26 hold anything but blanks.
+bool HasDateColumns(const std::string& line) {
+    const std::size_t n = std::min<std::size_t>(line.size(), 26);
+    for (std::size_t c = 0; c < n; ++c)
+        if (line[c] != ' ') return true;
+    return false;
 }
 
 // A line that starts a record of its own: an epoch line in the usual or another layout, or an event
@@ -95,7 +107,7 @@ const EpochField* BadEpochField(const std::string& line) {
 bool StartsRecord(const std::string& line) {
     unsigned short nlines = 0;
     return IsFirstObsLine(line) || (IsEventLine(line, nlines) && HasDate(line)) ||
-           (!trim(Column(line, 0, 26)).empty() && BadEpochField(line) == nullptr);
+           (HasDateColumns(line) && BadEpochField(line) == nullptr);
 }
 
 // Passes by the `n` lines of the event or cycle-slip record (`what`) whose first line was read last. A

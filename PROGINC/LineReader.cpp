@@ -1,7 +1,5 @@
 #include "PROGINC/LineReader.h"
 
-#include <exception>
-
 #include "PROGINC/ClassFrame.h"
 #include "PROGINC/cfilef.h"
 
@@ -42,41 +40,25 @@ bool LineReader::Next(std::string& line) {
     line.clear();
     if (!IsOpen()) return false;
     std::istream& in = *in_;
-    std::streambuf* sb = in.rdbuf();
     const long number = line_ + 1;
-    bool any = false;
-    for (;;) {
-        int c;
-        try {
-            c = sb->sbumpc();
-        } catch (const std::exception&) {  // the file buffer throws on a failed read
-            line_ = number;
-            ClassError("****", "LineReader", "READ ERROR" + Where() + "!", "LineReader");
-        }
-        if (c == std::char_traits<char>::eof()) break;
-        any = true;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            line_ = number;
-            return true;
-        }
-        if (line.size() >= kMaxLineLength) {
-            line_ = number;
-            ClassError("****", "LineReader",
-                       "LINE LONGER THAN " + std::to_string(kMaxLineLength) + " CHARACTERS" + Where() + "!",
-                       "LineReader");
-        }
-        line.push_back(static_cast<char>(c));
-    }
-    // The end of the buffer: the end of the file, or a failed read.
-    if (in.bad()) {
+    // Room for one character more than a line may hold: a longer line fills it (or just fits it, when its
+    // '\n' follows) and is told from one that is not.
+    buf_.resize(kMaxLineLength + 2);
+    in.getline(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    const std::streamsize taken = in.gcount();  // characters taken, a '\n' included
+    if (in.bad()) {  // a failed read of the file (the stream catches the buffer's exception)
         line_ = number;
         ClassError("****", "LineReader", "READ ERROR" + Where() + "!", "LineReader");
     }
-    in.setstate(std::ios::eofbit);
-    if (!any) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (taken == 0 && in.eof()) return false;
     line_ = number;
+    // Without the end of the file, a line ends at its '\n'; the fail bit says the room was filled first.
+    const std::size_t n = static_cast<std::size_t>(taken) - (in.eof() ? 0 : 1);
+    if ((in.fail() && !in.eof()) || n > kMaxLineLength)
+        ClassError("****", "LineReader",
+                   "LINE LONGER THAN " + std::to_string(kMaxLineLength) + " CHARACTERS" + Where() + "!", "LineReader");
+    line.assign(buf_.data(), n);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 class LineReader {
 public:
@@ -45,5 +46,6 @@ private:
     std::istream* in_;
     std::string file_;
     long line_ = 0;
+    std::vector<char> buf_;  // room for one line and one character more
     LineReader* outer_;  // the reader that was innermost before this one
 };

@@ -41,9 +41,14 @@ TEST(LineReader, LinesEndsAndCarriageReturns) {
 TEST(LineReader, LongestLineIsTakenOneMoreEndsTheRun) {
     const std::string longest(LineReader::kMaxLineLength, 'a');
     EXPECT_EQ(AllLines("1\n" + longest + "\n2\n").at(1), longest);
-    const Captured r = RunCaptured([&] { AllLines("1\n" + longest + "a\n2\n"); });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("LINE LONGER THAN 65536 CHARACTERS IN LINE 2 OF FILE t.txt!"), std::string::npos) << r.out;
+    EXPECT_EQ(AllLines("1\n" + longest).at(1), longest);  // the last line, without its line end
+    // one character more, however the line ends (a trailing '\r' counts)
+    for (const std::string& tail : std::vector<std::string>{"a\n2\n", "a", "\r\n", std::string(70000, 'b') + "\n"}) {
+        const Captured r = RunCaptured([&] { AllLines("1\n" + longest + tail); });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("LINE LONGER THAN 65536 CHARACTERS IN LINE 2 OF FILE t.txt!"), std::string::npos)
+            << r.out.substr(0, 300);
+    }
 }
 
 TEST(LineReader, NulBytesWithoutLineEndsStopAtTheBound) {
