@@ -173,13 +173,10 @@ std::istream& operator>>(std::istream& in, RINEXData& rd) {
     long ie = 0, k = 0;
     while (NextEpochLine(lines, line, rd.nComment, nobs)) {
         const unsigned long epochLine = lines.Line();
-        // The date is tested while the epoch line is the last line read, so that an error names it.
-        ymdhms t;
-        ParseFirstObsLine(line.c_str(), e.yr, e.mon, e.day, e.hh, e.mm, e.sec, e.n);
-        t.Set(e.yr, e.mon, e.day, e.hh, e.mm, e.sec);
-        t.TestDayTime();
         ReadEpochHead(lines, line, e, other);
         const unsigned short n = e.n;
+        ymdhms t;
+        t.Set(e.yr, e.mon, e.day, e.hh, e.mm, e.sec);
         // Epochs as written, before any receiver clock correction. A repeated epoch is left out (the first
         // copy stays); one earlier than the epoch before it would put records of another time (often of
         // another file) among those of this one.

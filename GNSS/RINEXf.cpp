@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GNSS/ymdhms.h"
 #include "PROGINC/ClassFrame.h"
 #include "PROGINC/cstringf.h"
 
@@ -227,6 +228,8 @@ void ReadEpochHead(ObsLineReader& rd, const std::string& line, ObsEpoch& e, std:
     e.name = EpochName(line);
     if (!CountFieldValid(line)) EpochError(rd, "SATELLITE COUNT OUT OF RANGE IN EPOCH", e.name);
     ParseFirstObsLine(line.c_str(), e.yr, e.mon, e.day, e.hh, e.mm, e.sec, e.n);
+    // The date is tested while the epoch line is the last line read, so that an error names it.
+    ymdhms(e.yr, e.mon, e.day, e.hh, e.mm, e.sec).TestDayTime();
     e.sats.clear();
     AppendColumn(e.sats, line, 32, 36);
     std::size_t lastLength = line.size();  // length of the line that holds the last satellites
